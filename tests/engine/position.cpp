@@ -1,0 +1,64 @@
+#include "tests/engine/position.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <stdexcept>
+
+namespace gomoku::test {
+
+std::vector<Pt> ParsePoints(const std::string& text) {
+  std::vector<Pt> out;
+  std::istringstream in(text);
+  std::string tok;
+  while (in >> tok) {
+    if (std::isalpha(static_cast<unsigned char>(tok[0]))) {
+      const int x = std::tolower(static_cast<unsigned char>(tok[0])) - 'a';
+      const int y = std::stoi(tok.substr(1)) - 1;
+      out.emplace_back(x, y);
+    } else {
+      const auto comma = tok.find(',');
+      out.emplace_back(std::stoi(tok.substr(0, comma)), std::stoi(tok.substr(comma + 1)));
+    }
+  }
+  return out;
+}
+
+POSFORMAT MakeRecord(const std::vector<Pt>& black, const std::vector<Pt>& white, Pt last,
+                     int lastSide) {
+  // Fillers along the top and bottom edges, two apart so they never line up.
+  static const std::vector<Pt> kFillers = {{0, 0},  {14, 14}, {3, 0}, {11, 14}, {6, 0},
+                                           {8, 14}, {9, 0},   {5, 14}, {12, 0}, {2, 14}};
+  std::vector<Pt> b = black, w = white;
+  size_t filler = 0;
+  auto pad = [&](std::vector<Pt>& v) {
+    while (filler < kFillers.size()) {
+      const Pt f = kFillers[filler++];
+      const bool used = std::find(black.begin(), black.end(), f) != black.end() ||
+                        std::find(white.begin(), white.end(), f) != white.end() || f == last;
+      if (!used) {
+        v.push_back(f);
+        return;
+      }
+    }
+    throw std::runtime_error("out of filler stones");
+  };
+  // Before a Black last move both colours have as many stones; before White's, Black has one more.
+  while (b.size() < w.size() + (lastSide == White ? 1 : 0)) pad(b);
+  while (w.size() + (lastSide == White ? 1 : 0) < b.size()) pad(w);
+  std::vector<Pt> moves;
+  for (size_t i = 0; i < b.size(); ++i) {
+    moves.push_back(b[i]);
+    if (i < w.size()) moves.push_back(w[i]);
+  }
+  moves.push_back(last);
+  return RecordOf(moves);
+}
+
+POSFORMAT RecordOf(const std::vector<Pt>& moves) {
+  POSFORMAT r;
+  for (const Pt& m : moves) r.pos[r.num++] = static_cast<uint8_t>(MAKEPOS(m.first, m.second));
+  return r;
+}
+
+}  // namespace gomoku::test

@@ -1,0 +1,28 @@
+// Small helpers for engine tests: records and positions written as text.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/board.h"
+#include "engine/game_info.h"
+
+namespace gomoku::test {
+
+using Pt = std::pair<int, int>;  // x, y
+
+// Parses "h8 i9 j10" (column letter a..o, row number 1..15 from the bottom) or
+// "7,7 8,8" (0-based x,y) into points.
+std::vector<Pt> ParsePoints(const std::string& text);
+
+// A record whose stones before the last move are black and white (in that
+// order, interleaved), and whose last move is last, played by lastSide.
+// Missing stones of one colour are padded with far-away filler stones.
+POSFORMAT MakeRecord(const std::vector<Pt>& black, const std::vector<Pt>& white, Pt last,
+                     int lastSide);
+
+// A record straight from points in playing order.
+POSFORMAT RecordOf(const std::vector<Pt>& moves);
+
+}  // namespace gomoku::test
