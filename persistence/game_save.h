@@ -93,6 +93,9 @@ class GameSave {
   // re-evaluate the achievements.
   Event ReevaluateAchievements;
 
+  // The store this instance reads and writes, for keys that pages own.
+  KvStore& Store() const;
+
   // Where the current AI level (0..4) comes from; level 0 until set.
   void SetAILevelSource(std::function<int()> level);
   // The ads facade's own rating check; true until set.
@@ -195,7 +198,6 @@ class GameSave {
   StoredProperty<int> ItemLevel(std::string_view key, int low_default);
   StoredProperty<int> StaffLevel(std::string_view key, int default_value);
 
-  KvStore& Store() const;
   int ReadInt(std::string_view key, int default_value) const;
   void WriteInt(std::string_view key, int value, bool flush);
   int ReadLevel(std::string_view key, int default_value) const;

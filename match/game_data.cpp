@@ -1,0 +1,34 @@
+#include "match/game_data.h"
+
+namespace gomoku {
+
+const std::array<std::string, 23> GameData::singleLevelName = {
+    "白丁", "草民", "入道", "棋士", "名士", "学士", "守拙", "若愚", "斗力", "小巧", "用智", "待诏",
+    "通幽", "坐照", "博士", "入神", "国手", "名人", "大师", "宗师", "天元", "棋王", "棋圣"};
+
+const std::array<std::string, 22> GameData::netLevelName = {
+    "十级", "九级", "八级", "七级", "六级", "五级", "四级", "三级", "二级", "一级", "一段",
+    "二段", "三段", "四段", "五段", "六段", "七段", "八段", "九段", "大师", "宗师", "棋圣"};
+
+const std::array<std::string, 5> GameData::str_challengeLevel = {
+    "初窥门径", "小试牛刀", "崭露头角", "信手拈来", "登峰造极"};
+
+GameData& GameData::Instance() {
+  static GameData instance;
+  return instance;
+}
+
+void GameData::InitGameInfo() {
+  nIsWinner = 0;
+  nLastStep = 255;
+}
+
+void GameData::InitGameInfoSave() { InitGameInfo(); }
+
+void GameData::InitNetGameInfo() {
+  netMyWinCount = 0;
+  netRivalWinCount = 0;
+  netDrawCount = 0;
+}
+
+}  // namespace gomoku
