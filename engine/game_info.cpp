@@ -9,32 +9,17 @@ namespace gomoku {
 
 GameInfo::GameInfo() {
   XlInitBeginEnd();
-  XlInitL2toL3(_L2toL3);
+  gomoku::XlInitL2toL3(_L2toL3);
   XlReset();
   init_data();
   clearChessBoard();
 }
 
+GameInfo::~GameInfo() { FreeTables(); }
+
 GameInfo& GameInfo::Instance() {
   static GameInfo instance;
   return instance;
-}
-
-void GameInfo::XlInitBeginEnd() {
-  std::memset(_BEGIN, 0, sizeof _BEGIN);
-  std::memset(_END, 0, sizeof _END);
-  for (int p = 0; p < 255; ++p) {
-    if (!PosInBoard(p)) continue;
-    const int a = POSX(p), d = POSY(p);
-    _BEGIN[0][p] = static_cast<int16_t>(a);
-    _END[0][p] = static_cast<int16_t>(14 - a);
-    _BEGIN[1][p] = static_cast<int16_t>(16 * d);
-    _END[1][p] = static_cast<int16_t>(16 * (14 - d));
-    _BEGIN[2][p] = static_cast<int16_t>(15 * std::min(d, 14 - a));
-    _END[2][p] = static_cast<int16_t>(15 * std::min(14 - d, a));
-    _BEGIN[3][p] = static_cast<int16_t>(17 * std::min(d, a));
-    _END[3][p] = static_cast<int16_t>(17 * std::min(14 - d, 14 - a));
-  }
 }
 
 // ---------------------------------------------------------------------------
@@ -47,6 +32,10 @@ void GameInfo::XlReset() {
   std::memset(_att, 0, sizeof _att);
   _p5[0] = _p5[1] = PASS;
   _num = 0;
+  _hashIndex = _hashCheck = 0;
+  XlResetHistoryTable();
+  _node = _vc4_node = _block_node = 0;
+  _vc4_p = PASS;
 }
 
 void GameInfo::Reclassify(int p, int side) {
@@ -65,7 +54,7 @@ void GameInfo::SetLineCode(int p, int line, int side, uint8_t code) {
 }
 
 void GameInfo::XlUpdateL2Area(int start, int line, int len, int side) {
-  if (Exiting() || len <= 0 || !PosInBoard(start)) return;
+  if (len <= 0 || !PosInBoard(start)) return;
   const int step = _PLUS[line];
   if (len < 5) {
     for (int i = 0, p = start; i < len; ++i, p += step)
@@ -75,8 +64,13 @@ void GameInfo::XlUpdateL2Area(int start, int line, int len, int side) {
   uint32_t mask = 0;
   for (int i = 0, p = start; i < len; ++i, p += step)
     if (_layer1[p] == side) mask |= 1u << i;
-  uint8_t codes[BW];
-  XlInitCacheLine(side, len, mask, codes);
+  uint8_t direct[BW];
+  const uint8_t* codes = direct;
+  if (_cache[side][len]) {
+    codes = _cache[side][len] + mask * static_cast<uint32_t>(len);
+  } else {
+    XlInitCacheLine(side, len, mask, direct);
+  }
   for (int i = 0, p = start; i < len; ++i, p += step)
     if (_layer2[side][line][p] != codes[i]) SetLineCode(p, line, side, codes[i]);
 }
@@ -112,11 +106,12 @@ void GameInfo::XlPutStoneLine(int p, int line, int side) {
 }
 
 bool GameInfo::XlPutStone(int p, int side) {
-  if (Exiting()) return false;
   if (!PosInBoard(p) || _layer1[p] != EmptyPoint || _num >= kBoardPoints || (side != 0 && side != 1))
     return false;
   _layer1[p] = static_cast<uint8_t>(side);
   _moves[_num++] = static_cast<uint8_t>(p);
+  _hashIndex ^= _Z_Index[side][p];
+  _hashCheck ^= _Z_Check[side][p];
   for (int line = 0; line < 4; ++line) XlPutStoneLine(p, line, side);
 
   // The point is dead for the opponent.
@@ -139,7 +134,7 @@ void GameInfo::XlRemoveStoneLine(int p, int line, int side) {
   XlUpdateL2Area(os, line, (oe - os) / step + 1, opp);
 }
 
-void GameInfo::RemoveLastStone() {
+void GameInfo::XlRemoveStone() {
   if (_num <= 0) return;
   const int p = _moves[_num - 1];
   const int side = _layer1[p];
@@ -149,14 +144,9 @@ void GameInfo::RemoveLastStone() {
   }
   --_num;
   _layer1[p] = EmptyPoint;
-  // The segment updates are skipped while stopping; the position is then only
-  // fit to be reset, which every caller does before reading it again.
+  _hashIndex ^= _Z_Index[side][p];
+  _hashCheck ^= _Z_Check[side][p];
   for (int line = 0; line < 4; ++line) XlRemoveStoneLine(p, line, side);
-}
-
-void GameInfo::XlRemoveStone() {
-  if (Exiting()) return;
-  RemoveLastStone();
 }
 
 int GameInfo::XlLoadPosFormat(const POSFORMAT& record) {
@@ -215,7 +205,7 @@ bool GameInfo::XlIsTrue3(int p, int line) {
       break;
     }
   }
-  RemoveLastStone();
+  XlRemoveStone();
   return result;
 }
 

@@ -9,13 +9,22 @@
 //   Forbidden points .... XlIsF, XlIs33F, XlIsTrue3
 //   Judge ............... XlCheckLastMove, getNowPosGrade
 //   Match record ........ initGameInfo, clearChessBoard, chess_down, init_data
+//
+// The search AI works on the same position (search_position.cpp: set-up,
+// segment tables, hash keys, transposition table, move ordering;
+// four_threat.cpp: the four-threat search and counter-fours; evaluate.cpp:
+// static values; search.cpp: the alpha-beta search).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 
 #include "engine/board.h"
 #include "engine/patterns.h"
+#include "engine/search_tables.h"
 
 namespace gomoku {
 
@@ -25,9 +34,13 @@ inline constexpr int kJudgeForbidden = 1;
 inline constexpr int kJudgeFive = 2;
 inline constexpr int kJudgeRepeated = 3;
 
+// Defence points [side][point] of one search frame.
+using DefTable = uint8_t[2][kPackedPoints];
+
 class GameInfo {
  public:
   GameInfo();
+  ~GameInfo();
   GameInfo(const GameInfo&) = delete;
   GameInfo& operator=(const GameInfo&) = delete;
 
@@ -41,8 +54,9 @@ class GameInfo {
 
   // --- Rule position -------------------------------------------------------
   void XlReset();
-  // Places a stone of side on p. Refuses (false) an off-board or occupied point,
-  // a full position, or while the stop flag is set.
+  // Places a stone of side on p. Refuses (false) an off-board or occupied
+  // point or a full position. Placing and removing are never suppressed by the
+  // stop or time-out flags, so a search always leaves the position as it found it.
   bool XlPutStone(int p, int side);
   // Takes back the last stone placed. Nothing on an empty position.
   void XlRemoveStone();
@@ -57,6 +71,50 @@ class GameInfo {
   bool XlIsF(int p);
   bool XlIs33F(int p);
   bool XlIsTrue3(int p, int line);
+
+  // --- Search set-up, caches and hashing (search_position.cpp) -------------
+  // One-time set-up of the segment tables, the hash tables and the ordering
+  // lists; nothing once _initialized. A failed set-up leaves _initialized 0.
+  void XlInitialize();
+  void XlDispose();
+  bool XlInitCache();
+  void XlInitBeginEnd();
+  void XlInitL2toL3();
+  void XlInitZobrist();
+  int XlReadHashTT(int alpha, int beta, int depth);
+  void XlWriteHashTT(int depth, int value, int flag);
+  void XlAdjustHistoryOrder(int p, int side, uint32_t value);
+  void XlResetHistoryTable();
+  HISTORYNODE* HistoryHead(int side) const { return _historyOrder[side]; }
+  // The keys the tables are read and written under: the position's keys with
+  // the forbidden rule folded in.
+  uint32_t TableIndexKey() const { return _hashIndex ^ (m_bIsForbid ? kRuleIndexKey : 0u); }
+  uint32_t TableCheckKey() const { return _hashCheck ^ (m_bIsForbid ? kRuleCheckKey : 0u); }
+  // Allocates the large tables: bytes of zeroed memory, or null when there is
+  // none. Tests replace it to make set-up fail.
+  using TableAllocator = std::function<void*(size_t bytes)>;
+  void SetTableAllocator(TableAllocator allocate);
+
+  // --- Four-threat search (four_threat.cpp) -------------------------------
+  int QVC4(int side, DefTable* def);
+  int QVC4_p(int p, int side, DefTable* def);
+  void XlWriteVc4TT(int value, int side, int p);
+  void XlFindDef_4(int p, int side, DefTable* def);
+  void XlFindDef_44(int p, int side, DefTable* def);
+  void XlFindDef_D4(int p, int side, DefTable* def);
+  int XlBlockC4(int side, int alpha, int beta, int depth, DefTable* def);
+  int XlBlockC4_p(int p, int side, int alpha, int beta, int depth, DefTable* def);
+  // The point where side makes five now: _p5[side] when it still is one, else
+  // the first such point on the board; PASS when there is none.
+  int FivePoint(int side) const;
+
+  // --- Values (evaluate.cpp) and the search (search.cpp) ------------------
+  int XlSimpleEveluate(int side);
+  int XlEveluate(int side);
+  int XlAlphaBeta(int side, int alpha, int beta, int depth);
+  bool TimedOut() const { return _time_out.load(std::memory_order_relaxed) != 0; }
+  // Search stops when either flag is set.
+  bool Stopping() const { return Exiting() || TimedOut(); }
 
   // --- Judge ---------------------------------------------------------------
   int XlCheckLastMove(const POSFORMAT& record);
@@ -93,12 +151,35 @@ class GameInfo {
   int16_t _END[4][kPackedPoints];
   uint8_t _L2toL3[2][65536];
 
+  // --- Search position ----------------------------------------------------
+  // Segment tables per side and length 5..15: entry [mask * n + i] is the code
+  // of cell i of an n-cell segment whose own stones are mask.
+  uint8_t* _cache[2][16] = {};
+  int _cacheCount[2][16] = {};
+  bool m_bNeedInitCache = true;
+  uint32_t _hashIndex = 0;
+  uint32_t _hashCheck = 0;
+  HASHTTITEM* _hashTT = nullptr;
+  VC4TTITEM* _VC4TT[2] = {};
+  HISTORYNODE* _historyTable[2][kPackedPoints] = {};
+  HISTORYNODE* _historyOrder[2] = {};
+  uint32_t _node = 0;
+  uint32_t _vc4_node = 0;
+  uint32_t _block_node = 0;
+  uint32_t _vc4_limit = 0;
+  int _max_num = 0;
+  int _start_num = 0;
+  uint8_t _best_p = PASS;
+  uint8_t _vc4_p = PASS;
+  int8_t _root_depth = 0;
+  int8_t _std_depth = 0;
+  // 1 stops the search; set by the main thread, read by the worker.
+  std::atomic<int8_t> _time_out{0};
+  int _initialized = 0;
+
  private:
-  void XlInitBeginEnd();
   void XlPutStoneLine(int p, int line, int side);
   void XlRemoveStoneLine(int p, int line, int side);
-  // Takes back the last stone even while stopping, so paired put/remove stay paired.
-  void RemoveLastStone();
   void SetLineCode(int p, int line, int side, uint8_t code);
   void Reclassify(int p, int side);
   // First point of a segment through p for side: walks back while the previous
@@ -106,8 +187,15 @@ class GameInfo {
   int SegmentStart(int p, int line, int blocker) const;
   int SegmentEnd(int p, int line, int blocker) const;
 
+  void FreeTables();
+  void FindDefWalk(int p, int line, int lowCode, int highCode, DefTable* def);
+  void MarkStretchDoubleFours(int p, int line, int code, bool takePBack, DefTable* def);
+
   std::atomic<bool> m_bOwnExit{false};
   std::atomic<bool>* m_pExitFlag = &m_bOwnExit;
+  TableAllocator m_fnAllocate;
+  uint8_t* m_pCacheBlock = nullptr;
+  HISTORYNODE* m_pHistoryNodes = nullptr;
 };
 
 }  // namespace gomoku

@@ -315,13 +315,15 @@ TEST(RulePosition, ExitFlagMakesEveryOperationNeutral) {
   EXPECT_FALSE(g.XlIsF(MAKEPOS(7, 7)));
   EXPECT_FALSE(g.XlIs33F(MAKEPOS(7, 7)));
   EXPECT_FALSE(g.XlIsTrue3(MAKEPOS(7, 7), 0));
-  EXPECT_FALSE(g.XlPutStone(MAKEPOS(1, 1), Black));
-  const int before = g._num;
-  g.XlRemoveStone();
-  EXPECT_EQ(g._num, before);
   EXPECT_EQ(g.XlCheckLastMove(five), 0);
   EXPECT_EQ(g.getNowPosGrade(five), 0);
   EXPECT_EQ(g.XlLoadPosFormat(five), 0);
+  // Placing and removing stay paired while stopping, so a routine that is
+  // unwinding leaves a consistent position behind.
+  const int before = g._num;
+  EXPECT_TRUE(g.XlPutStone(MAKEPOS(1, 1), Black));
+  g.XlRemoveStone();
+  EXPECT_EQ(g._num, before);
   exiting = false;
   EXPECT_EQ(g.XlCheckLastMove(five), kJudgeFive);
 }

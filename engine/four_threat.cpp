@@ -1,0 +1,447 @@
+// The four-threat search: can a side win by an unbroken chain of fours? Each
+// four forces the single reply that stops the five; the chain ends in an open
+// four, a five or another shape that cannot be stopped. Also the defence
+// points against such a win, and the counter-four defence.
+//
+// Every routine returns at once when the stop or time-out flag is set;
+// placing and removing stones always stay paired.
+#include "engine/game_info.h"
+
+namespace gomoku {
+
+namespace {
+
+bool IsFourCode(int code) { return code == FMP_d4 || code == FMP_d4p || code == FMP_43; }
+
+void Mark(DefTable* def, int side, int p) {
+  if (def && PosInBoard(p)) (*def)[side][p] = 1;
+}
+
+}  // namespace
+
+int GameInfo::FivePoint(int side) const {
+  const int q = _p5[side];
+  if (PosInBoard(q) && _layer1[q] == EmptyPoint && _layer3[side][q] == FMP_5) return q;
+  for (int p = 0; p < 240; ++p)
+    if ((p & 15) != 15 && _layer1[p] == EmptyPoint && _layer3[side][p] == FMP_5) return p;
+  return PASS;
+}
+
+// ---------------------------------------------------------------------------
+// QVC4
+
+int GameInfo::QVC4(int side, DefTable* def) {
+  const int opp = OPP(side);
+  // 1. Stopping.
+  if (Exiting()) return 0;
+  if (TimedOut()) return -INF;
+
+  // 2. A stored win, when it still names an empty point of the board.
+  if (_VC4TT[side]) {
+    const VC4TTITEM& e = _VC4TT[side][TableIndexKey() % VC4TT_SIZE];
+    const int q = e.p;
+    if (e.key == TableCheckKey() && e.value == INF && PosInBoard(q) &&
+        _layer1[q] == EmptyPoint) {
+      if (def) {
+        switch (_layer3[side][q]) {
+          case FMP_33:
+          case FMP_433:
+          case FMP_L:
+            if (!m_bIsForbid) {
+              Mark(def, opp, q);
+            } else {
+              QVC4_p(q, side, def);
+              XlFindDef_D4(q, side, def);
+            }
+            break;
+          case FMP_44:
+            if (!m_bIsForbid) {
+              Mark(def, opp, q);
+            } else {
+              XlFindDef_44(q, side, def);
+            }
+            break;
+          case FMP_4:
+            XlFindDef_4(q, side, def);
+            break;
+          case FMP_5:
+            Mark(def, opp, q);
+            break;
+          default:
+            QVC4_p(q, side, def);
+            XlFindDef_D4(q, side, def);
+            break;
+        }
+      }
+      _vc4_p = static_cast<uint8_t>(q);
+      return INF;
+    }
+  }
+
+  // 3. Scan: immediate wins, and the fours to try.
+  uint8_t fourThree[kBoardPoints], fourPlus[kBoardPoints], closedFour[kBoardPoints];
+  int n43 = 0, n4p = 0, n4 = 0;
+  for (int p = 0; p < 240; ++p) {
+    if ((p & 15) == 15) continue;
+    switch (_layer3[side][p]) {
+      case FMP_d4:
+        closedFour[n4++] = static_cast<uint8_t>(p);
+        break;
+      case FMP_d4p:
+        fourPlus[n4p++] = static_cast<uint8_t>(p);
+        break;
+      case FMP_43:
+        fourThree[n43++] = static_cast<uint8_t>(p);
+        break;
+      case FMP_433:
+        if (!XlIsF(p)) fourThree[n43++] = static_cast<uint8_t>(p);
+        break;
+      case FMP_44:
+        if (side != White) break;  // a Black double four is no win here
+        if (def) XlFindDef_44(p, White, def);
+        XlWriteVc4TT(INF, side, p);
+        return INF;
+      case FMP_4:
+        if (def) XlFindDef_4(p, side, def);
+        XlWriteVc4TT(INF, side, p);
+        return INF;
+      case FMP_5:
+        Mark(def, opp, p);
+        XlWriteVc4TT(INF, side, p);
+        return INF;
+      default:
+        break;
+    }
+  }
+
+  // 4. Nothing to try: the static value.
+  if (n43 + n4p + n4 == 0) return XlSimpleEveluate(side);
+
+  // 5. Four-threes, then fours with a second chance, then closed fours.
+  int best = -INF;
+  const struct {
+    const uint8_t* points;
+    int count;
+  } lists[3] = {{fourThree, n43}, {fourPlus, n4p}, {closedFour, n4}};
+  for (const auto& list : lists) {
+    for (int i = 0; i < list.count; ++i) {
+      const int p = list.points[i];
+      const int r = QVC4_p(p, side, def);
+      if (r == UNV) return UNV;
+      if (r > 9) {
+        if (def) XlFindDef_D4(p, side, def);
+        XlWriteVc4TT(INF, side, p);
+        return INF;
+      }
+      if (r > best) best = r;
+    }
+  }
+
+  // 6. No win.
+  return _vc4_limit == 0 ? UNV : best;
+}
+
+void GameInfo::XlWriteVc4TT(int value, int side, int p) {
+  if (Stopping() || value < INF) return;
+  _vc4_p = static_cast<uint8_t>(p);
+  if (!_VC4TT[side]) return;
+  VC4TTITEM& e = _VC4TT[side][TableIndexKey() % VC4TT_SIZE];
+  e.key = TableCheckKey();
+  e.value = static_cast<int8_t>(value);
+  e.p = static_cast<uint8_t>(p);
+}
+
+int GameInfo::QVC4_p(int p, int side, DefTable* def) {
+  const int opp = OPP(side);
+  // 1. Stopping and the budget.
+  if (TimedOut()) return UNV;
+  if (Exiting()) return 0;
+  if (_vc4_limit == 0) return UNV;
+  --_vc4_limit;
+  ++_vc4_node;
+
+  // 2. The opponent already threatens five elsewhere.
+  if (_att[opp][FMP_5] > 0 && p != FivePoint(opp)) return -INF;
+  if (!PosInBoard(p) || _layer1[p] != EmptyPoint) return -INF;
+
+  // 3. By the attacker's code at p.
+  const int code = _layer3[side][p];
+  switch (code) {
+    case FMP_4:
+    case FMP_5:
+      return INF;
+    case FMP_44:
+      return (side == White || !m_bIsForbid) ? INF : -INF;
+    case FMP_33:
+    case FMP_L:
+    case FMP_433:
+      return m_bIsForbid ? -INF : INF;
+    default:
+      break;
+  }
+  if (!IsFourCode(code)) return -INF;
+
+  XlPutStone(p, side);
+  const int q = FivePoint(side);
+  int result = -INF;
+  if (q != PASS) {
+    // The defender's forced reply at q. A block on a point forbidden to Black
+    // loses for Black; a block that makes a double four (allowed) or a five
+    // or an open four wins for the defender.
+    const bool blockForbidden = opp == Black && m_bIsForbid && XlIsF(q);
+    const int block = _layer3[opp][q];
+    bool replyFour = false;  // the block makes a four: the attacker must answer it
+    bool decided = true;
+    if (block == FMP_4 || block == FMP_5) {
+      result = -INF;
+    } else if (blockForbidden) {
+      result = INF;
+    } else if (block == FMP_44) {
+      result = -INF;
+    } else {
+      decided = false;
+      replyFour = block == FMP_d4 || block == FMP_d4p || block == FMP_43 || block == FMP_433;
+    }
+    if (!decided) {
+      XlPutStone(q, opp);
+      if (_num > _max_num) _max_num = _num;
+      const int r = replyFour ? QVC4_p(FivePoint(opp), side, def) : QVC4(side, def);
+      XlRemoveStone();
+      result = r >= INF ? INF : (r > -INF ? r : -INF);
+    }
+  }
+  XlRemoveStone();
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// Defence points
+
+void GameInfo::XlFindDef_44(int p, int side, DefTable* def) {
+  if (Stopping() || !def) return;
+  Mark(def, Black, p);
+  if (!XlPutStone(p, side)) return;
+  for (int line = 0; line < 4; ++line) {
+    const int step = _PLUS[line];
+    for (int x = p - _BEGIN[line][p]; x <= p + _END[line][p]; x += step)
+      if (_layer1[x] == EmptyPoint && _layer3[side][x] == FMP_5) Mark(def, Black, x);
+  }
+  XlRemoveStone();
+}
+
+// Walks from p towards both ends of the line over empty points and Black
+// stones, stopping before a White stone; the line's end points are not
+// examined. Marks def[Black] where Black's point code is in low..high.
+void GameInfo::FindDefWalk(int p, int line, int lowCode, int highCode, DefTable* def) {
+  const int step = _PLUS[line];
+  const int ends[2] = {p - _BEGIN[line][p], p + _END[line][p]};
+  for (int dir = 0; dir < 2; ++dir) {
+    const int d = dir == 0 ? -step : step;
+    for (int x = p; x != ends[dir];) {
+      x += d;
+      if (x == ends[dir] || _layer1[x] == White) break;
+      const int code = _layer3[Black][x];
+      if (_layer1[x] == EmptyPoint && code >= lowCode && code <= highCode) Mark(def, Black, x);
+    }
+  }
+}
+
+// For every empty point x of the stretch around p bounded by White stones
+// whose Black line code is at least code: with Black on x instead of p, marks
+// x when p would then be a double four or an overline for Black (Black's own
+// four there would become forbidden). Black's stone is on p when called and
+// afterwards.
+void GameInfo::MarkStretchDoubleFours(int p, int line, int code, bool takePBack, DefTable* def) {
+  const int step = _PLUS[line];
+  int s = p, e = p;
+  while (s != p - _BEGIN[line][p] && _layer1[s - step] != White) s -= step;
+  while (e != p + _END[line][p] && _layer1[e + step] != White) e += step;
+  for (int x = s; x <= e; x += step) {
+    if (Stopping()) return;
+    if (_layer1[x] != EmptyPoint || _layer2[Black][line][x] < code) continue;
+    if (takePBack && _layer2[Black][line][x] > FSP_5) continue;
+    XlRemoveStone();  // p
+    XlPutStone(x, Black);
+    const int atP = _layer3[Black][p];
+    if (atP == FMP_44 || (!takePBack && atP == FMP_L)) Mark(def, Black, x);
+    XlRemoveStone();  // x
+    XlPutStone(p, Black);
+  }
+}
+
+void GameInfo::XlFindDef_4(int p, int side, DefTable* def) {
+  if (Stopping() || !def || !PosInBoard(p) || _layer1[p] != EmptyPoint) return;
+  const int opp = OPP(side);
+  Mark(def, opp, p);
+
+  // The open four's line: the blocks that leave no open four.
+  int line = 0;
+  while (line < 4 && _layer2[side][line][p] != FSP_4) ++line;
+  if (line < 4) {
+    const int step = _PLUS[line];
+    const int first = p - _BEGIN[line][p], last = p + _END[line][p];
+    int c = p;
+    for (int x = first; x <= last; x += step) {
+      if (x != p && _layer3[side][x] == FMP_4) {
+        c = x;
+        break;
+      }
+    }
+    for (int x = first; x <= last; x += step) {
+      if (_layer1[x] != EmptyPoint) continue;
+      XlPutStone(x, opp);
+      if (_layer3[side][p] != FMP_4 && _layer3[side][c] != FMP_4) Mark(def, opp, x);
+      XlRemoveStone();
+    }
+  }
+
+  // Black: the points that matter for its own threats around p.
+  if (side != Black) return;
+  uint8_t before[4];
+  bool hasThree = false;
+  for (int l = 0; l < 4; ++l) {
+    before[l] = _layer2[Black][l][p];
+    hasThree |= before[l] == FSP_3;
+  }
+  XlPutStone(p, Black);
+  for (int l = 0; l < 4 && !Stopping(); ++l) {
+    switch (before[l]) {
+      case FSP_d3:
+      case FSP_3:
+        FindDefWalk(p, l, FMP_d4, FMP_5, def);
+        break;
+      case FSP_2:
+        if (hasThree) FindDefWalk(p, l, FMP_3, FMP_3, def);
+        break;
+      case FSP_4:
+        MarkStretchDoubleFours(p, l, FSP_DEAD, false, def);
+        break;
+      default:
+        break;
+    }
+  }
+  XlRemoveStone();
+}
+
+void GameInfo::XlFindDef_D4(int p, int side, DefTable* def) {
+  if (Stopping() || !def || !PosInBoard(p) || _layer1[p] != EmptyPoint) return;
+  const int opp = OPP(side);
+  Mark(def, opp, p);
+  uint8_t noted[4];
+  for (int l = 0; l < 4; ++l) noted[l] = _layer2[side][l][p];
+  XlPutStone(p, side);
+
+  for (int line = 0; line < 4 && !Stopping(); ++line) {
+    const int step = _PLUS[line];
+    const int first = p - _BEGIN[line][p], last = p + _END[line][p];
+    auto firstFive = [&](int who) {
+      for (int x = first; x <= last; x += step)
+        if (_layer1[x] == EmptyPoint && _layer3[who][x] == FMP_5) return x;
+      return static_cast<int>(PASS);
+    };
+    if (side == White) {
+      if (noted[line] == FSP_5 || noted[line] == FSP_L) Mark(def, White, firstFive(White));
+      continue;
+    }
+    switch (noted[line]) {
+      case FSP_d4p:
+        MarkStretchDoubleFours(p, line, FSP_d4, true, def);
+        [[fallthrough]];
+      case FSP_d4: {
+        const int x = firstFive(Black);
+        if (x == PASS) break;
+        Mark(def, White, x);
+        const int overlines = _att[Black][FMP_L];
+        XlPutStone(x, Black);
+        if (_att[Black][FMP_L] > overlines) FindDefWalk(p, line, FMP_L, FMP_L, def);
+        XlRemoveStone();
+        break;
+      }
+      case FSP_d3:
+      case FSP_3:
+        FindDefWalk(p, line, FMP_d4, FMP_5, def);
+        break;
+      default:
+        break;
+    }
+  }
+  XlRemoveStone();
+}
+
+// ---------------------------------------------------------------------------
+// Counter-fours: the side to move answers a four-threat win with fours of its own.
+
+int GameInfo::XlBlockC4_p(int p, int side, int alpha, int beta, int depth, DefTable* def) {
+  if (Exiting()) return 0;
+  if (TimedOut()) return alpha;
+  ++_block_node;
+  if (!PosInBoard(p) || _layer1[p] != EmptyPoint) return alpha;
+  const int opp = OPP(side);
+  const int c = _layer3[side][p];
+  if (c > FMP_5) return alpha;
+  if (c == FMP_4 || c == FMP_5 || (c == FMP_44 && side == White)) return INF;
+  if (!IsFourCode(c) && c != FMP_433) return alpha;
+  if (side == Black && c == FMP_433 && XlIsF(p)) return alpha;
+
+  XlPutStone(p, side);
+  const int q = FivePoint(side);
+  int r = alpha;
+  bool searched = false;
+  if (q != PASS) {
+    const int oc = _layer3[opp][q];
+    const bool blockForbidden = opp == Black && m_bIsForbid && XlIsF(q);
+    const bool marked = def && ((*def)[side][p] || (*def)[opp][q]);
+    if (oc == FMP_4 || oc == FMP_5) {
+      r = alpha;
+    } else if (blockForbidden) {
+      r = INF;
+    } else if (oc == FMP_44) {
+      r = alpha;
+    } else if (oc == FMP_d4 || oc == FMP_d4p || oc == FMP_43 || oc == FMP_433) {
+      // The block makes a four: answer it at its five point, or search on.
+      XlPutStone(q, opp);
+      r = marked ? XlAlphaBeta(side, alpha, beta, depth)
+                 : XlBlockC4_p(FivePoint(opp), side, alpha, beta, depth, def);
+      XlRemoveStone();
+      searched = true;
+    } else {
+      XlPutStone(q, opp);
+      r = marked ? XlAlphaBeta(side, alpha, beta, depth)
+                 : XlBlockC4(side, alpha, beta, depth, def);
+      XlRemoveStone();
+      searched = true;
+    }
+  }
+  XlRemoveStone();
+  if (!searched) return r;
+  return r >= beta ? beta : (r > alpha ? r : alpha);
+}
+
+int GameInfo::XlBlockC4(int side, int alpha, int beta, int depth, DefTable* def) {
+  if (Exiting()) return 0;
+  if (TimedOut()) return alpha;
+  const int stored = XlReadHashTT(alpha, beta, depth);
+  if (stored != UNV) return stored;
+  bool raised = false;
+  for (int p = 0; p < 240; ++p) {
+    if ((p & 15) == 15 || _layer1[p] != EmptyPoint) continue;
+    const int c = _layer3[side][p];
+    const bool candidate = c == FMP_d4 || c == FMP_d4p || c == FMP_43 || c == FMP_4 ||
+                           c == FMP_5 || (side == White && (c == FMP_433 || c == FMP_44));
+    if (!candidate) continue;
+    const int r = XlBlockC4_p(p, side, alpha, beta, depth, def);
+    if (TimedOut()) return alpha;
+    if (r >= beta) {
+      XlWriteHashTT(depth, beta, HTTBETA);
+      return beta;
+    }
+    if (r > alpha) {
+      alpha = r;
+      raised = true;
+    }
+  }
+  XlWriteHashTT(depth, alpha, raised ? HTTEXACT : HTTALPHA);
+  return alpha;
+}
+
+}  // namespace gomoku
