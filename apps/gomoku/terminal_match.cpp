@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/game_info.h"
+#include "match/engine_match_ai.h"
 #include "match/game_data.h"
 #include "match/match_session.h"
 #include "persistence/game_save.h"
@@ -23,7 +24,8 @@ namespace {
 
 const char* kHelp =
     "Commands: a point such as h8 (column a-o, row 1-15), ok (confirm), undo,\n"
-    "restart, forbid on|off, confirm on|off, help, quit.\n";
+    "restart, forbid on|off (AI levels 3 and 4, or two players), confirm on|off,\n"
+    "black|white (your colour against the AI), help, quit.\n";
 
 // Prints what the match tells the screen.
 class TerminalView : public MatchView {
@@ -118,7 +120,7 @@ std::optional<int> ParsePoint(const std::string& word) {
 
 }  // namespace
 
-int RunTerminalMatch(std::istream& in, std::ostream& out) {
+int RunTerminalMatch(std::istream& in, std::ostream& out, const TerminalOptions& options) {
   GameSave& save = GameSave::Instance();
   GameData& data = GameData::Instance();
   GameInfo& engine = GameInfo::Instance();
@@ -128,30 +130,62 @@ int RunTerminalMatch(std::istream& in, std::ostream& out) {
   const Clock& clock = Clock::Real();
   UseForDelayTime host(clock.Seconds());
   TerminalView view(out, engine);
-  MatchSession session(engine, data, save, view, nullptr);
+  const bool vsAi = options.aiLevel >= 0;
+  MatchSession* current = nullptr;
+  EngineMatchAi ai(
+      engine,
+      [&] {
+        QuickAiSettings s;
+        s.level = data.m_nAILevel;
+        s.playerIsBlack = current ? current->m_bIsFirst : true;
+        s.pendingPoint = current ? current->m_nWillChessPt : -1;
+        s.mistake0 = save.AILevel0Mistak;
+        s.mistake1 = save.AILevel1Mistak;
+        return s;
+      },
+      static_cast<uint32_t>(clock.UnixMillis()));
+  MatchSession session(engine, data, save, view, vsAi ? &ai : nullptr);
+  current = &session;
 
-  data.nGameMode = kModeTwoPlayers;
-  data.m_nGameState = data.m_nLastState = kStatePlayingTwo;
+  if (vsAi) {
+    data.nGameMode = kModeAI;
+    data.m_nGameState = data.m_nLastState = kStatePlayingAI;
+    data.m_nAILevel = std::clamp(options.aiLevel, 0, 4);
+  } else {
+    data.nGameMode = kModeTwoPlayers;
+    data.m_nGameState = data.m_nLastState = kStatePlayingTwo;
+  }
   session.initForGameType();
   session.initForGameStart(true);
-  out << "Gomoku, two players on one device. Black (X) moves first.\n" << kHelp;
+  if (vsAi && !options.playerIsBlack) session.selectWhiteCallBack();
+  if (vsAi) {
+    out << "Gomoku against the AI, level " << data.m_nAILevel << ". You play "
+        << (session.m_bIsFirst ? "Black (X), first" : "White (O)") << ".\n"
+        << kHelp;
+  } else {
+    out << "Gomoku, two players on one device. Black (X) moves first.\n" << kHelp;
+  }
   out << "Forbidden-move rule for Black: " << (engine.m_bIsForbid ? "on" : "off") << "\n";
   view.PrintBoard();
 
-  // Runs frames until the delayed calls of a move have happened.
+  // Runs frames until the delayed calls of a move have happened: the AI's
+  // answer, or the result after the winning five.
   auto settle = [&](double seconds) {
     const double until = clock.Seconds() + seconds;
     do {
       host.Frame(clock.Seconds());
-      if (!session.bGameOver || view.Result()) break;
+      const bool waiting = session.bGameOver ? !view.Result() : session.IsAiThinking();
+      if (!waiting) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     } while (clock.Seconds() < until);
   };
+  settle(1.0);
 
   std::string line;
   int pending = -1;
   while (true) {
-    out << (view.ToMove() == Black ? "Black (X)" : "White (O)") << "> " << std::flush;
+    const int toMove = vsAi ? getSIDE(engine._pos.num) : view.ToMove();
+    out << (toMove == Black ? "Black (X)" : "White (O)") << "> " << std::flush;
     if (!std::getline(in, line)) break;
     std::istringstream words(line);
     std::string cmd, arg;
@@ -178,6 +212,10 @@ int RunTerminalMatch(std::istream& in, std::ostream& out) {
       save.ISMakeSure = arg == "on" ? 1 : 0;
       out << "Confirm step " << arg << ".\n";
       continue;
+    } else if (vsAi && (cmd == "black" || cmd == "white")) {
+      view.ClearResult();
+      view.ResetLast();
+      cmd == "black" ? session.selectBlackCallBack() : session.selectWhiteCallBack();
     } else if (cmd == "ok") {
       session.sureChessInCallBack();
     } else if (auto p = ParsePoint(cmd)) {

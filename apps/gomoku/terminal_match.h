@@ -1,5 +1,6 @@
-// A small match in the terminal: two players on one device type points such
-// as "h8"; the board is printed after each move and the result announced.
+// A small match in the terminal: two players on one device (or one player
+// against the AI) type points such as "h8"; the board is printed after each
+// move and the result announced.
 // It runs the same match session as the game's board screen.
 #pragma once
 
@@ -7,7 +8,12 @@
 
 namespace gomoku {
 
+struct TerminalOptions {
+  int aiLevel = -1;           // 0..4: play against the AI at that level; -1: two players
+  bool playerIsBlack = true;  // against the AI
+};
+
 // Plays until the input ends or "quit"; returns the process exit code.
-int RunTerminalMatch(std::istream& in, std::ostream& out);
+int RunTerminalMatch(std::istream& in, std::ostream& out, const TerminalOptions& options);
 
 }  // namespace gomoku

@@ -1,0 +1,15 @@
+#include "match/engine_match_ai.h"
+
+namespace gomoku {
+
+EngineMatchAi::EngineMatchAi(GameInfo& engine, std::function<QuickAiSettings()> settings,
+                             uint32_t seed)
+    : engine_(engine), settings_(std::move(settings)), quick_(engine, seed) {}
+
+void EngineMatchAi::RequestMove(Kind /*kind*/, std::function<void(int x, int y)> answer) {
+  const int p = quick_.lowLevelAI(settings_());
+  if (p == PASS || !answer) return;
+  answer(POSX(p), POSY(p));
+}
+
+}  // namespace gomoku

@@ -1,0 +1,30 @@
+// The match's AI opponent over the engine: the quick AI answers at once on the
+// frame thread. The search levels also play the quick AI's move until the
+// search driver runs them on its worker.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/game_info.h"
+#include "engine/quick_ai.h"
+#include "match/match_ai.h"
+
+namespace gomoku {
+
+class EngineMatchAi : public MatchAi {
+ public:
+  // settings() gives the quick AI's view of the match at the moment of a
+  // request (level, the player's colour, the pending point, mistake rates).
+  EngineMatchAi(GameInfo& engine, std::function<QuickAiSettings()> settings, uint32_t seed);
+
+  void RequestMove(Kind kind, std::function<void(int x, int y)> answer) override;
+  void Cancel() override {}
+
+ private:
+  GameInfo& engine_;
+  std::function<QuickAiSettings()> settings_;
+  QuickAi quick_;
+};
+
+}  // namespace gomoku
