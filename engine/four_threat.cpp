@@ -5,6 +5,8 @@
 //
 // Every routine returns at once when the stop or time-out flag is set;
 // placing and removing stones always stay paired.
+#include <algorithm>
+
 #include "engine/game_info.h"
 
 namespace gomoku {
@@ -21,9 +23,9 @@ void Mark(DefTable* def, int side, int p) {
 
 int GameInfo::FivePoint(int side) const {
   const int q = _p5[side];
-  if (PosInBoard(q) && _layer1[q] == EmptyPoint && _layer3[side][q] == FMP_5) return q;
+  if (PosInBoard(q) && _layer1[q] == EmptyPoint && WinsAt(side, q)) return q;
   for (int p = 0; p < 240; ++p)
-    if ((p & 15) != 15 && _layer1[p] == EmptyPoint && _layer3[side][p] == FMP_5) return p;
+    if ((p & 15) != 15 && _layer1[p] == EmptyPoint && WinsAt(side, p)) return p;
   return PASS;
 }
 
@@ -78,6 +80,16 @@ int GameInfo::QVC4(int side, DefTable* def) {
     }
   }
 
+  // The opponent already threatens to win: only a four on that point goes on.
+  if (HasWinningPoint(opp) && !HasWinningPoint(side)) {
+    const int f = FivePoint(opp);
+    const int r = QVC4_p(f, side, def);
+    if (r == UNV || r < INF) return r == UNV ? UNV : -INF;
+    if (def) XlFindDef_D4(f, side, def);
+    XlWriteVc4TT(INF, side, f);
+    return INF;
+  }
+
   // 3. Scan: immediate wins, and the fours to try.
   uint8_t fourThree[kBoardPoints], fourPlus[kBoardPoints], closedFour[kBoardPoints];
   int n43 = 0, n4p = 0, n4 = 0;
@@ -105,6 +117,9 @@ int GameInfo::QVC4(int side, DefTable* def) {
         if (def) XlFindDef_4(p, side, def);
         XlWriteVc4TT(INF, side, p);
         return INF;
+      case FMP_L:
+        if (!WinsAt(side, p)) break;
+        [[fallthrough]];
       case FMP_5:
         Mark(def, opp, p);
         XlWriteVc4TT(INF, side, p);
@@ -114,8 +129,9 @@ int GameInfo::QVC4(int side, DefTable* def) {
     }
   }
 
-  // 4. Nothing to try: the static value.
-  if (n43 + n4p + n4 == 0) return XlSimpleEveluate(side);
+  // 4. Nothing to try: the static value, which is an estimate and so never
+  // reads as a proven win (its top value would otherwise equal INF).
+  if (n43 + n4p + n4 == 0) return std::min(XlSimpleEveluate(side), INF - 1);
 
   // 5. Four-threes, then fours with a second chance, then closed fours.
   int best = -INF;
@@ -161,10 +177,11 @@ int GameInfo::QVC4_p(int p, int side, DefTable* def) {
   ++_vc4_node;
 
   // 2. The opponent already threatens five elsewhere.
-  if (_att[opp][FMP_5] > 0 && p != FivePoint(opp)) return -INF;
+  if (HasWinningPoint(opp) && p != FivePoint(opp)) return -INF;
   if (!PosInBoard(p) || _layer1[p] != EmptyPoint) return -INF;
 
   // 3. By the attacker's code at p.
+  if (WinsAt(side, p)) return INF;
   const int code = _layer3[side][p];
   switch (code) {
     case FMP_4:
@@ -192,7 +209,7 @@ int GameInfo::QVC4_p(int p, int side, DefTable* def) {
     const int block = _layer3[opp][q];
     bool replyFour = false;  // the block makes a four: the attacker must answer it
     bool decided = true;
-    if (block == FMP_4 || block == FMP_5) {
+    if (block == FMP_4 || WinsAt(opp, q)) {
       result = -INF;
     } else if (blockForbidden) {
       result = INF;
@@ -378,8 +395,9 @@ int GameInfo::XlBlockC4_p(int p, int side, int alpha, int beta, int depth, DefTa
   if (!PosInBoard(p) || _layer1[p] != EmptyPoint) return alpha;
   const int opp = OPP(side);
   const int c = _layer3[side][p];
+  if (WinsAt(side, p)) return INF;
   if (c > FMP_5) return alpha;
-  if (c == FMP_4 || c == FMP_5 || (c == FMP_44 && side == White)) return INF;
+  if (c == FMP_4 || (c == FMP_44 && side == White)) return INF;
   if (!IsFourCode(c) && c != FMP_433) return alpha;
   if (side == Black && c == FMP_433 && XlIsF(p)) return alpha;
 
@@ -391,7 +409,7 @@ int GameInfo::XlBlockC4_p(int p, int side, int alpha, int beta, int depth, DefTa
     const int oc = _layer3[opp][q];
     const bool blockForbidden = opp == Black && m_bIsForbid && XlIsF(q);
     const bool marked = def && ((*def)[side][p] || (*def)[opp][q]);
-    if (oc == FMP_4 || oc == FMP_5) {
+    if (oc == FMP_4 || WinsAt(opp, q)) {
       r = alpha;
     } else if (blockForbidden) {
       r = INF;
@@ -427,7 +445,7 @@ int GameInfo::XlBlockC4(int side, int alpha, int beta, int depth, DefTable* def)
     if ((p & 15) == 15 || _layer1[p] != EmptyPoint) continue;
     const int c = _layer3[side][p];
     const bool candidate = c == FMP_d4 || c == FMP_d4p || c == FMP_43 || c == FMP_4 ||
-                           c == FMP_5 || (side == White && (c == FMP_433 || c == FMP_44));
+                           WinsAt(side, p) || (side == White && (c == FMP_433 || c == FMP_44));
     if (!candidate) continue;
     const int r = XlBlockC4_p(p, side, alpha, beta, depth, def);
     if (TimedOut()) return alpha;

@@ -104,8 +104,17 @@ class GameInfo {
   void XlFindDef_D4(int p, int side, DefTable* def);
   int XlBlockC4(int side, int alpha, int beta, int depth, DefTable* def);
   int XlBlockC4_p(int p, int side, int alpha, int beta, int depth, DefTable* def);
-  // The point where side makes five now: _p5[side] when it still is one, else
-  // the first such point on the board; PASS when there is none.
+  // A stone of side on the empty point p wins at once: five, or for Black an
+  // overline while the forbidden rule is off (which the judge counts as five).
+  bool WinsAt(int side, int p) const {
+    const int code = _layer3[side][p];
+    return code == FMP_5 || (code == FMP_L && side == Black && !m_bIsForbid);
+  }
+  bool HasWinningPoint(int side) const {
+    return _att[side][FMP_5] > 0 || (side == Black && !m_bIsForbid && _att[Black][FMP_L] > 0);
+  }
+  // The point where side wins at once now: _p5[side] when it still is one,
+  // else the first such point on the board; PASS when there is none.
   int FivePoint(int side) const;
 
   // --- Values (evaluate.cpp) and the search (search.cpp) ------------------

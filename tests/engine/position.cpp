@@ -55,6 +55,59 @@ POSFORMAT MakeRecord(const std::vector<Pt>& black, const std::vector<Pt>& white,
   return RecordOf(moves);
 }
 
+namespace {
+
+// The code a from-scratch evaluation gives a cell: its segment (bounded by the
+// other colour's stones and the edges) evaluated on its own.
+int DirectLineCode(const GameInfo& g, int side, int line, int p) {
+  if (g._layer1[p] == OPP(side)) return FSP_DEAD;
+  const int step = _PLUS[line];
+  int s = p, e = p;
+  while (s != p - g._BEGIN[line][p] && g._layer1[s - step] != OPP(side)) s -= step;
+  while (e != p + g._END[line][p] && g._layer1[e + step] != OPP(side)) e += step;
+  const int n = (e - s) / step + 1;
+  uint32_t mask = 0;
+  for (int i = 0; i < n; ++i)
+    if (g._layer1[s + i * step] == side) mask |= 1u << i;
+  uint8_t codes[BW];
+  XlInitCacheLine(side, n, mask, codes);
+  // A segment without own stones that no update has reached keeps the reset code.
+  if (mask == 0 && g._layer2[side][line][p] == FSP_1) return FSP_1;
+  return codes[(p - s) / step];
+}
+
+}  // namespace
+
+std::string CodesInconsistency(const GameInfo& g) {
+  std::ostringstream why;
+  for (int side = 0; side < 2; ++side) {
+    int counts[kPointCodes] = {};
+    for (int p = 0; p < 256; ++p) {
+      if (!PosInBoard(p)) continue;
+      for (int line = 0; line < 4; ++line) {
+        if (g._layer2[side][line][p] != DirectLineCode(g, side, line, p)) {
+          why << "line code of side " << side << " line " << line << " point " << p;
+          return why.str();
+        }
+      }
+      const uint32_t key = L2Key(g._layer2[side][0][p], g._layer2[side][1][p],
+                                 g._layer2[side][2][p], g._layer2[side][3][p]);
+      if (g._layer3[side][p] != g._L2toL3[side][key]) {
+        why << "point code of side " << side << " point " << p;
+        return why.str();
+      }
+      ++counts[g._layer3[side][p]];
+    }
+    for (int c = 2; c < kPointCodes; ++c) {
+      if (g._att[side][c] != counts[c]) {
+        why << "counter of side " << side << " code " << c;
+        return why.str();
+      }
+    }
+  }
+  return "";
+}
+
 POSFORMAT RecordOf(const std::vector<Pt>& moves) {
   POSFORMAT r;
   for (const Pt& m : moves) r.pos[r.num++] = static_cast<uint8_t>(MAKEPOS(m.first, m.second));

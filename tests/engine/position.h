@@ -25,4 +25,10 @@ POSFORMAT MakeRecord(const std::vector<Pt>& black, const std::vector<Pt>& white,
 // A record straight from points in playing order.
 POSFORMAT RecordOf(const std::vector<Pt>& moves);
 
+// Checks the rule position against a from-scratch evaluation: every line code
+// equals its segment evaluated on its own (cells that no update reached keep
+// the reset code), point codes follow their line codes, and the counters of
+// codes 2..17 count the points. Empty when all holds, else the first fault.
+std::string CodesInconsistency(const GameInfo& g);
+
 }  // namespace gomoku::test

@@ -184,48 +184,6 @@ TEST(JudgeRecords, GradeIsTheMoversPointCode) {
 
 // --- Placing and removing -----------------------------------------------------
 
-// The code a from-scratch evaluation gives a cell: its segment (bounded by the
-// other colour's stones and the edges) evaluated on its own.
-int DirectLineCode(const GameInfo& g, int side, int line, int p) {
-  if (g._layer1[p] == OPP(side)) return FSP_DEAD;
-  const int step = _PLUS[line];
-  int s = p, e = p;
-  while (s != p - g._BEGIN[line][p] && g._layer1[s - step] != OPP(side)) s -= step;
-  while (e != p + g._END[line][p] && g._layer1[e + step] != OPP(side)) e += step;
-  const int n = (e - s) / step + 1;
-  uint32_t mask = 0;
-  for (int i = 0; i < n; ++i)
-    if (g._layer1[s + i * step] == side) mask |= 1u << i;
-  uint8_t codes[BW];
-  XlInitCacheLine(side, n, mask, codes);
-  // A segment without own stones that no update has reached keeps the reset code.
-  if (mask == 0 && g._layer2[side][line][p] == FSP_1) return FSP_1;
-  return codes[(p - s) / step];
-}
-
-// Incremental codes equal a from-scratch evaluation, point codes follow their
-// line codes, and the counters of codes 2..17 count the points. (_p5 names the
-// last point that became a five and may be stale, so it is not checked here.)
-void ExpectConsistent(const GameInfo& g, const std::string& where) {
-  for (int side = 0; side < 2; ++side) {
-    int counts[kPointCodes] = {};
-    for (int p = 0; p < 256; ++p) {
-      if (!PosInBoard(p)) continue;
-      for (int line = 0; line < 4; ++line) {
-        ASSERT_EQ(g._layer2[side][line][p], DirectLineCode(g, side, line, p))
-            << where << " side " << side << " line " << line << " point " << p;
-      }
-      const uint32_t key = L2Key(g._layer2[side][0][p], g._layer2[side][1][p],
-                                 g._layer2[side][2][p], g._layer2[side][3][p]);
-      ASSERT_EQ(g._layer3[side][p], g._L2toL3[side][key]) << where << " point " << p;
-      ++counts[g._layer3[side][p]];
-    }
-    for (int c = 2; c < kPointCodes; ++c) {
-      ASSERT_EQ(g._att[side][c], counts[c]) << where << " side " << side << " code " << c;
-    }
-  }
-}
-
 TEST(RulePosition, PlacingAndRemovingKeepCodesExact) {
   std::mt19937 rng(20261230);
   for (int game = 0; game < 12; ++game) {
@@ -237,12 +195,16 @@ TEST(RulePosition, PlacingAndRemovingKeepCodesExact) {
     const int moves = 20 + game * 17;  // up to 207 stones
     for (int i = 0; i < moves; ++i) {
       ASSERT_TRUE(g.XlPutStone(empty[i], getSIDE(i)));
-      if (i % 7 == 0) ExpectConsistent(g, "put " + std::to_string(i));
+      if (i % 7 == 0) {
+        ASSERT_EQ(test::CodesInconsistency(g), "") << "put " << i;
+      }
     }
     for (int i = moves; i > 0; --i) {
       g.XlRemoveStone();
       ASSERT_EQ(g._layer1[empty[i - 1]], EmptyPoint);
-      if (i % 5 == 0) ExpectConsistent(g, "remove " + std::to_string(i));
+      if (i % 5 == 0) {
+        ASSERT_EQ(test::CodesInconsistency(g), "") << "remove " << i;
+      }
     }
     EXPECT_EQ(g._num, 0);
   }
