@@ -26,8 +26,12 @@ POSFORMAT RandomRecord(int n, unsigned seed) {
   return r;
 }
 
+// Argument 1: with the segment tables of the search set-up; 0: direct evaluation.
 void BM_PutRemoveStone(benchmark::State& state) {
-  GameInfo g;
+  static GameInfo cached;
+  GameInfo direct;
+  GameInfo& g = state.range(0) ? cached : direct;
+  if (state.range(0)) g.XlInitialize();
   const POSFORMAT r = RandomRecord(40, 1);
   g.XlLoadPosFormat(r);
   // The empty points near the stones, where a search places them.
@@ -44,7 +48,7 @@ void BM_PutRemoveStone(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(g._layer3);
 }
-BENCHMARK(BM_PutRemoveStone);
+BENCHMARK(BM_PutRemoveStone)->ArgName("tables")->Arg(0)->Arg(1);
 
 void BM_CheckLastMove60(benchmark::State& state) {
   GameInfo g;
