@@ -2,6 +2,17 @@
 
 namespace gomoku {
 
+QuickAiSettings QuickAiSettingsOf(const MatchSession& session, const GameData& data,
+                                  const GameSave& save) {
+  QuickAiSettings s;
+  s.level = data.m_nAILevel;
+  s.playerIsBlack = session.m_bIsFirst;
+  s.pendingPoint = session.m_nWillChessPt;
+  s.mistake0 = save.AILevel0Mistak;
+  s.mistake1 = save.AILevel1Mistak;
+  return s;
+}
+
 EngineMatchAi::EngineMatchAi(GameInfo& engine, std::function<QuickAiSettings()> settings,
                              uint32_t seed)
     : engine_(engine), settings_(std::move(settings)), quick_(engine, seed) {}

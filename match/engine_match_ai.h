@@ -8,9 +8,17 @@
 
 #include "engine/game_info.h"
 #include "engine/quick_ai.h"
+#include "match/game_data.h"
 #include "match/match_ai.h"
+#include "match/match_session.h"
+#include "persistence/game_save.h"
 
 namespace gomoku {
+
+// The quick AI's view of a match: level, the player's colour, the stone
+// waiting for confirmation and the mistake rates of the easy levels.
+QuickAiSettings QuickAiSettingsOf(const MatchSession& session, const GameData& data,
+                                  const GameSave& save);
 
 class EngineMatchAi : public MatchAi {
  public:

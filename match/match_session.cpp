@@ -133,29 +133,27 @@ void MatchSession::LayOutChallenge() {
 // Choices
 
 void MatchSession::selectBlackCallBack() {
+  // Already Black on an empty board: nothing to change.
   if (m_bIsFirst && engine_._pos.num == 0) return;
-  if (RestartRefusedWhileAiThinks()) {
-    view_.ShowMessage(kTextRestartRefused);
-    return;
-  }
-  m_bIsFirst = true;
-  m_bIsMyTurn = true;
-  data_.m_nGameState = kStateColourChosen;
-  restartGame();
-  view_.ShowColourBadges(true);
+  ChooseColour(true);
 }
 
 void MatchSession::selectWhiteCallBack() {
+  // Already White with at most the AI's opening on the board: nothing to change.
   if (!m_bIsFirst && engine_._pos.num <= 1) return;
+  ChooseColour(false);
+}
+
+void MatchSession::ChooseColour(bool black) {
   if (RestartRefusedWhileAiThinks()) {
     view_.ShowMessage(kTextRestartRefused);
     return;
   }
-  m_bIsFirst = false;
-  m_bIsMyTurn = false;
+  m_bIsFirst = black;
+  m_bIsMyTurn = black;
   data_.m_nGameState = kStateColourChosen;
   restartGame();
-  view_.ShowColourBadges(false);
+  view_.ShowColourBadges(black);
 }
 
 void MatchSession::ForbidOnCallBack() {

@@ -116,6 +116,7 @@ class MatchSession {
   bool PlaysAgainstAi() const;
   int MoverColour() const { return (engine_._pos.num & 1) ? White : Black; }
   bool RestartRefusedWhileAiThinks() const;
+  void ChooseColour(bool black);
   void AskRestart(bool fromButton);
   void LayOutChallenge();
   void RequestAiMove(int delayMs);

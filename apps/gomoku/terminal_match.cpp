@@ -134,15 +134,7 @@ int RunTerminalMatch(std::istream& in, std::ostream& out, const TerminalOptions&
   MatchSession* current = nullptr;
   EngineMatchAi ai(
       engine,
-      [&] {
-        QuickAiSettings s;
-        s.level = data.m_nAILevel;
-        s.playerIsBlack = current ? current->m_bIsFirst : true;
-        s.pendingPoint = current ? current->m_nWillChessPt : -1;
-        s.mistake0 = save.AILevel0Mistak;
-        s.mistake1 = save.AILevel1Mistak;
-        return s;
-      },
+      [&] { return QuickAiSettingsOf(*current, data, save); },
       static_cast<uint32_t>(clock.UnixMillis()));
   MatchSession session(engine, data, save, view, vsAi ? &ai : nullptr);
   current = &session;

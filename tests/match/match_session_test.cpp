@@ -474,13 +474,7 @@ TEST(MatchWithEngineAi, QuickAiOpensInTheCentreAndAnswersMoves) {
   MatchSession* session = nullptr;
   EngineMatchAi ai(
       engine,
-      [&] {
-        QuickAiSettings s;
-        s.level = data.m_nAILevel;
-        s.playerIsBlack = session->m_bIsFirst;
-        s.pendingPoint = session->m_nWillChessPt;
-        return s;
-      },
+      [&] { return QuickAiSettingsOf(*session, data, save); },
       7);
   MatchSession match(engine, data, save, view, &ai);
   session = &match;
