@@ -109,6 +109,8 @@ void MatchSession::initForGameStart(bool bIsFirst) {
       break;
     case kModeFriendRoom:
       m_bIsMyTurn = false;
+      view_.ShowGameCounter("第" + std::to_string(m_nRoundIndex) + "局，共" +
+                            std::to_string(m_nRoundTotal) + "局");
       break;
     default:  // against the AI
       m_bIsMyTurn = m_bIsFirst;

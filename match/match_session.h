@@ -90,6 +90,9 @@ class MatchSession {
   std::function<void(int x, int y)> m_fnSendMove;
   // An online match whose opponent is played by the local AI.
   bool m_bIsNetUseAI = false;
+  // Friend room: this game's number and the number of games, from the room.
+  int m_nRoundIndex = 1;
+  int m_nRoundTotal = 1;
 
   // --- State (read by the screen) -------------------------------------------
   bool m_bIsFirst = true;

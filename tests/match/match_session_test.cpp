@@ -406,6 +406,93 @@ TEST_F(Match, PlayClockCountsInTwoPlayerMode) {
   EXPECT_EQ(view.playTime, "本局用时 01:01:40");
 }
 
+// --- Online and challenges -----------------------------------------------------
+
+TEST_F(Match, OnlineMovesOnlyOnTheLocalTurnAndTheRoomDecides) {
+  std::vector<std::pair<int, int>> sent;
+  session.m_fnSendMove = [&](int x, int y) { sent.emplace_back(x, y); };
+  data.nGameMode = kModeFriendRoom;
+  data.m_nGameState = data.m_nLastState = kStatePlayingOnline;
+  session.setGameInfo(false, true, true, 30);
+  EXPECT_FALSE(session.m_bMoveBack);
+  EXPECT_EQ(session.m_nStepTimeLimit, 30);
+  session.initForGameType();
+  session.initForGameStart(true);
+  EXPECT_FALSE(session.m_bIsMyTurn);
+  // Not the local player's turn: a local move is refused and nothing is sent.
+  session.showChessOnBoard(7, 7, false);
+  EXPECT_EQ(Num(), 0);
+  EXPECT_TRUE(sent.empty());
+  // The opponent's moves always pass and hand the turn over.
+  session.showChessOnBoard(7, 7, true);
+  EXPECT_TRUE(session.m_bIsMyTurn);
+  Tap(8, 8);
+  EXPECT_EQ(Num(), 2);
+  EXPECT_EQ(sent, (std::vector<std::pair<int, int>>{{8, 8}}));
+  // A five online ends play, but the room's settlement brings the result.
+  for (int i = 0; i < 4; ++i) {
+    session.showChessOnBoard(i, 0, true);
+    Tap(8, 9 + i);
+  }
+  EXPECT_TRUE(session.bGameOver);
+  Wait(4);
+  EXPECT_TRUE(view.results.empty());
+  EXPECT_EQ(sent.size(), 5u);
+}
+
+TEST(MatchGameCounter, FriendRoomShowsGameOfGames) {
+  struct CounterView : MatchView {
+    void ShowGameCounter(const std::string& t) override { text = t; }
+    std::string text;
+  } view;
+  testing::FrameDriver frames;
+  GameSave save{KvStore::InMemory(), frames.clock};
+  GameData data;
+  GameInfo engine;
+  MatchSession session(engine, data, save, view, nullptr);
+  data.nGameMode = kModeFriendRoom;
+  session.m_nRoundIndex = 2;
+  session.m_nRoundTotal = 3;
+  session.initForGameStart(true);
+  EXPECT_EQ(view.text, "第2局，共3局");
+}
+
+TEST_F(Match, ChallengeLaysOutItsPositionAndKeepsIt) {
+  save.myMoveBack = 5;
+  save.ISForbid = 1;
+  data.nGameMode = kModeChallenge;
+  data.m_nGameState = data.m_nLastState = kStatePlayingAI;
+  data.m_nAILevel = 4;
+  // Black to play into a double three at (7,7) and White stones far away.
+  session.SetChallengePosition({MAKEPOS(5, 7), MAKEPOS(0, 0), MAKEPOS(6, 7), MAKEPOS(0, 2),
+                                MAKEPOS(7, 5), MAKEPOS(0, 4), MAKEPOS(7, 6), MAKEPOS(0, 6)});
+  session.initForGameType();
+  EXPECT_FALSE(engine.m_bIsForbid);
+  session.initForGameStart(true);
+  EXPECT_TRUE(engine.m_bIsForbid);  // the saved setting counts at level 4
+  EXPECT_EQ(session.m_nEndGameInitCount, 8);
+  EXPECT_EQ(Num(), 8);
+  EXPECT_TRUE(ai.requests.empty());  // laying out asks nothing of the AI
+  // The forbidden double three is not judged in a challenge.
+  Tap(7, 7);
+  EXPECT_FALSE(session.bGameOver);
+  Wait(0.2);
+  ASSERT_EQ(ai.requests.size(), 1u);
+  ai.Answer(9, 9);
+  // Undo takes back the two moves of play, never the laid-out stones.
+  session.moveBackCallBack();
+  EXPECT_EQ(Num(), 8);
+  session.moveBackCallBack();
+  EXPECT_EQ(Num(), 8);
+  EXPECT_EQ(save.myMoveBack.Get(), 4);
+  // A restart lays the position out again.
+  Tap(10, 10);
+  Wait(0.2);
+  ai.Answer(11, 11);
+  session.restartCallBack();
+  EXPECT_EQ(Num(), 8);
+}
+
 // --- A full board ----------------------------------------------------------------
 
 // Plays a full board in two-player mode: Black stones where rows[y][x] is 'B',
