@@ -127,7 +127,10 @@ int RunTerminalMatch(std::istream& in, std::ostream& out, const TerminalOptions&
   engine.SetExitFlag(&save.g_bIsPlayerExit);
   save.SetAILevelSource([&data] { return data.m_nAILevel; });
 
-  const Clock& clock = Clock::Real();
+  const Clock& clock = *options.clock;
+  const std::function<void()> idle =
+      options.idle ? options.idle
+                   : [] { std::this_thread::sleep_for(std::chrono::milliseconds(16)); };
   UseForDelayTime host(clock.Seconds());
   TerminalView view(out, engine);
   const bool vsAi = options.aiLevel >= 0;
@@ -168,7 +171,7 @@ int RunTerminalMatch(std::istream& in, std::ostream& out, const TerminalOptions&
       host.Frame(clock.Seconds());
       const bool waiting = session.bGameOver ? !view.Result() : session.IsAiThinking();
       if (!waiting) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      idle();
     } while (clock.Seconds() < until);
   };
   settle(1.0);
