@@ -1,6 +1,6 @@
 // The match's AI opponent over the engine: the quick AI answers at once on the
-// frame thread. The search levels also play the quick AI's move until the
-// search driver runs them on its worker.
+// frame thread. The search levels set up the search tables and, until the
+// search driver runs them on its worker, also play the quick AI's move.
 #pragma once
 
 #include <cstdint>

@@ -580,5 +580,24 @@ TEST(MatchWithEngineAi, QuickAiOpensInTheCentreAndAnswersMoves) {
   EXPECT_TRUE(match.m_bIsMyTurn);
 }
 
+TEST(MatchWithEngineAi, SearchLevelWithoutMemoryStillAnswers) {
+  std::vector<std::string> log;
+  SetEngineLogSink([&](const std::string& line) { log.push_back(line); });
+  GameInfo engine;
+  engine.SetTableAllocator([](size_t) -> void* { return nullptr; });
+  engine._pos.pos[engine._pos.num++] = MAKEPOS(7, 7);
+  engine._map[MAKEPOS(7, 7)] = Black;
+  engine.chess_down(7, 7);
+  QuickAiSettings settings;
+  settings.level = 4;
+  EngineMatchAi ai(engine, [&] { return settings; }, 3);
+  int answered = 0;
+  ai.RequestMove(MatchAi::Kind::kSearch, [&](int, int) { ++answered; });
+  EXPECT_EQ(answered, 1);
+  EXPECT_EQ(engine._initialized, 0);
+  EXPECT_NE(std::find(log.begin(), log.end(), "Not enough memory."), log.end());
+  SetEngineLogSink(nullptr);
+}
+
 }  // namespace
 }  // namespace gomoku
