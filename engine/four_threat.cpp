@@ -264,23 +264,24 @@ void GameInfo::FindDefWalk(int p, int line, int lowCode, int highCode, DefTable*
 }
 
 // For every empty point x of the stretch around p bounded by White stones
-// whose Black line code is at least code: with Black on x instead of p, marks
-// x when p would then be a double four or an overline for Black (Black's own
-// four there would become forbidden). Black's stone is on p when called and
-// afterwards.
-void GameInfo::MarkStretchDoubleFours(int p, int line, int code, bool takePBack, DefTable* def) {
+// whose Black line code lies in lowCode..highCode: with Black on x instead of
+// p, marks x when p would then be a double four for Black (or, with
+// overlines set, an overline): Black's own four there would become
+// forbidden. Black's stone is on p when called and afterwards.
+void GameInfo::MarkStretchDoubleFours(int p, int line, int lowCode, int highCode, bool overlines,
+                                      DefTable* def) {
   const int step = _PLUS[line];
   int s = p, e = p;
   while (s != p - _BEGIN[line][p] && _layer1[s - step] != White) s -= step;
   while (e != p + _END[line][p] && _layer1[e + step] != White) e += step;
   for (int x = s; x <= e; x += step) {
     if (Stopping()) return;
-    if (_layer1[x] != EmptyPoint || _layer2[Black][line][x] < code) continue;
-    if (takePBack && _layer2[Black][line][x] > FSP_5) continue;
+    const int code = _layer2[Black][line][x];
+    if (_layer1[x] != EmptyPoint || code < lowCode || code > highCode) continue;
     XlRemoveStone();  // p
     XlPutStone(x, Black);
     const int atP = _layer3[Black][p];
-    if (atP == FMP_44 || (!takePBack && atP == FMP_L)) Mark(def, Black, x);
+    if (atP == FMP_44 || (overlines && atP == FMP_L)) Mark(def, Black, x);
     XlRemoveStone();  // x
     XlPutStone(p, Black);
   }
@@ -331,7 +332,7 @@ void GameInfo::XlFindDef_4(int p, int side, DefTable* def) {
         if (hasThree) FindDefWalk(p, l, FMP_3, FMP_3, def);
         break;
       case FSP_4:
-        MarkStretchDoubleFours(p, l, FSP_DEAD, false, def);
+        MarkStretchDoubleFours(p, l, FSP_DEAD, FSP_44, true, def);
         break;
       default:
         break;
@@ -362,7 +363,7 @@ void GameInfo::XlFindDef_D4(int p, int side, DefTable* def) {
     }
     switch (noted[line]) {
       case FSP_d4p:
-        MarkStretchDoubleFours(p, line, FSP_d4, true, def);
+        MarkStretchDoubleFours(p, line, FSP_d4, FSP_5, false, def);
         [[fallthrough]];
       case FSP_d4: {
         const int x = firstFive(Black);

@@ -198,7 +198,8 @@ class GameInfo {
 
   void FreeTables();
   void FindDefWalk(int p, int line, int lowCode, int highCode, DefTable* def);
-  void MarkStretchDoubleFours(int p, int line, int code, bool takePBack, DefTable* def);
+  void MarkStretchDoubleFours(int p, int line, int lowCode, int highCode, bool overlines,
+                              DefTable* def);
 
   std::atomic<bool> m_bOwnExit{false};
   std::atomic<bool>* m_pExitFlag = &m_bOwnExit;
