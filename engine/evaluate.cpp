@@ -2,6 +2,8 @@
 // codes of both sides, and the leaf value that also asks the four-threat search.
 #include "engine/evaluate.h"
 
+#include <algorithm>
+
 #include "engine/game_info.h"
 
 namespace gomoku {
@@ -16,10 +18,13 @@ int GameInfo::XlSimpleEveluate(int side) {
   return value;
 }
 
+// The leaf value is an estimate, so it stays strictly inside -INF..INF: only
+// the search's proofs (a five, a four-threat win, no defence) reach the ends.
 int GameInfo::XlEveluate(int side) {
-  const int value = XlSimpleEveluate(side);
+  int value = XlSimpleEveluate(side);
   _vc4_limit = NOR_VC4_NODE;
-  return QVC4(OPP(side), nullptr) >= INF ? value - 3 : value;
+  if (QVC4(OPP(side), nullptr) >= INF) value -= 3;
+  return std::clamp(value, -(INF - 1), INF - 1);
 }
 
 }  // namespace gomoku

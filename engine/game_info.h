@@ -50,7 +50,10 @@ class GameInfo {
   // The stop flag every operation tests first. Defaults to a flag of this
   // object; the application points it at its own exit flag.
   void SetExitFlag(std::atomic<bool>* flag) { m_pExitFlag = flag ? flag : &m_bOwnExit; }
-  bool Exiting() const { return m_pExitFlag->load(std::memory_order_relaxed); }
+  bool Exiting() const {
+    return m_pExitFlag->load(std::memory_order_relaxed) ||
+           m_bOwnStop.load(std::memory_order_relaxed);
+  }
 
   // --- Rule position -------------------------------------------------------
   void XlReset();
@@ -120,10 +123,23 @@ class GameInfo {
   // --- Values (evaluate.cpp) and the search (search.cpp) ------------------
   int XlSimpleEveluate(int side);
   int XlEveluate(int side);
+  // The search AI's move for the side to move of record: a packed point, or
+  // PASS when no move can be given (stopped, no memory, bad record, full board).
+  int XlSearch(const POSFORMAT& record);
+  int XlSearchRoot(int alpha, int beta, int depth);
   int XlAlphaBeta(int side, int alpha, int beta, int depth);
+  // Writes the candidate moves of side to ml (room for kBoardPoints) in
+  // history order; att 4 keeps only defences and fours.
+  int XlMoveGen(uint8_t* ml, int side, int att, DefTable* def, bool narrow);
   bool TimedOut() const { return _time_out.load(std::memory_order_relaxed) != 0; }
   // Search stops when either flag is set.
   bool Stopping() const { return Exiting() || TimedOut(); }
+  // A stop request of this object alone, beside the shared exit flag: the AI
+  // driver stops its worker's search with it. Only the owner clears it.
+  void RequestStop() { m_bOwnStop.store(true, std::memory_order_relaxed); }
+  void ClearStopRequest() { m_bOwnStop.store(false, std::memory_order_relaxed); }
+  // The opening reply's random choice.
+  void SeedOpening(uint32_t seed) { m_nOpeningSeed = seed ? seed : 1u; }
 
   // --- Judge ---------------------------------------------------------------
   int XlCheckLastMove(const POSFORMAT& record);
@@ -186,6 +202,24 @@ class GameInfo {
   std::atomic<int8_t> _time_out{0};
   int _initialized = 0;
 
+  // --- Search settings and what a search publishes -------------------------
+  // AI level 0..4: level 4 deepens to MAX_DEPTH, the others to 12.
+  int m_nAILevel = 4;
+  // Searched nodes after which no further iteration starts.
+  uint32_t m_nSearchNodeBudget = MAX_SEARCH_NODE;
+  // Deepest iteration the search may start (MAX_DEPTH at level 4, else 12);
+  // 0 takes the level's cap.
+  int m_nDepthCap = 0;
+  // The best root move so far (read by the time-out fallback on another
+  // thread) and the root's best move when the search was stopped.
+  std::atomic<uint8_t> m_best_ary{PASS};
+  std::atomic<uint8_t> m_ai_best_move{PASS};
+  // Best move of the last completed iteration; PASS before the first.
+  std::atomic<uint8_t> m_nCompletedBest{PASS};
+  // Depth of the last completed iteration and its value.
+  int m_nCompletedDepth = 0;
+  int m_nCompletedValue = 0;
+
  private:
   void XlPutStoneLine(int p, int line, int side);
   void XlRemoveStoneLine(int p, int line, int side);
@@ -202,6 +236,8 @@ class GameInfo {
                               DefTable* def);
 
   std::atomic<bool> m_bOwnExit{false};
+  std::atomic<bool> m_bOwnStop{false};
+  uint32_t m_nOpeningSeed = 0x2545F491u;
   std::atomic<bool>* m_pExitFlag = &m_bOwnExit;
   TableAllocator m_fnAllocate;
   uint8_t* m_pCacheBlock = nullptr;

@@ -1,20 +1,359 @@
-// The alpha-beta search.
+// The alpha-beta search: the search AI's move for a record.
 //
-// For now the search below the root is the leaf value alone: the counter-four
-// defence calls XlAlphaBeta where a position needs a full search, and until the
-// iterative-deepening search is built here it gets the static leaf value,
-// which is what the search answers at its horizon.
+//   XlSearch ........ opening reply, immediate fives, four-threat win at the
+//                     root, iterative deepening
+//   XlSearchRoot .... the root's move loop, publishing the best move so far
+//   XlAlphaBeta ..... one node: table, fives, four-threat tests, extension
+//                     limit, move loop
+//   XlMoveGen ....... candidate moves in history order
+//
+// Values run from -INF (lost) to INF (won) for the side to move; only proven
+// results reach either end. Every level returns at once when the time-out or
+// stop flag is set, and nothing found after that is stored.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/engine_log.h"
 #include "engine/game_info.h"
 
 namespace gomoku {
 
-int GameInfo::XlAlphaBeta(int side, int alpha, int /*beta*/, int /*depth*/) {
+namespace {
+
+uint32_t HistoryBonus(int depth) { return 1u << std::clamp(depth, 0, 31); }
+
+// A small xorshift generator: the opening reply's only randomness.
+uint32_t NextRandom(uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state;
+}
+
+// The replies to a first stone at (x, y) at distance 1 and then 2: the
+// diagonal neighbours, and the vertical and horizontal ones the position of
+// the stone allows, all within 4..10.
+int OpeningCandidates(int x, int y, uint8_t* out) {
+  auto usable = [](int v) { return v >= 4 && v <= 10; };
+  const bool midX = x > 3 && x < 11, midY = y > 3 && y < 11;
+  int n = 0;
+  for (int k = 1; k <= 2; ++k) {
+    const int xa = x - k, xb = x + k, ya = y - k, yb = y + k;
+    if (usable(ya)) {
+      if (usable(xa)) {
+        out[n++] = static_cast<uint8_t>(MAKEPOS(xa, ya));
+        if (midY) out[n++] = static_cast<uint8_t>(MAKEPOS(xa, y));
+      }
+      if (usable(xb)) {
+        out[n++] = static_cast<uint8_t>(MAKEPOS(xb, ya));
+        if (midY) out[n++] = static_cast<uint8_t>(MAKEPOS(xb, y));
+      }
+      if (midX) out[n++] = static_cast<uint8_t>(MAKEPOS(x, ya));
+    }
+    if (usable(yb)) {
+      const bool sideways = ya <= 2 && midY;
+      if (usable(xa)) {
+        out[n++] = static_cast<uint8_t>(MAKEPOS(xa, yb));
+        if (sideways) out[n++] = static_cast<uint8_t>(MAKEPOS(xa, y));
+      }
+      if (usable(xb)) {
+        out[n++] = static_cast<uint8_t>(MAKEPOS(xb, yb));
+        if (sideways) out[n++] = static_cast<uint8_t>(MAKEPOS(xb, y));
+      }
+      if (midX) out[n++] = static_cast<uint8_t>(MAKEPOS(x, yb));
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// XlSearch
+
+int GameInfo::XlSearch(const POSFORMAT& record) {
+  const int n = record.num;
+  // 1. Set-up and the record.
+  EngineLog("XlSearch is go.pos.num is " + std::to_string(n));
+  if (Exiting()) return PASS;
+  _time_out.store(0, std::memory_order_relaxed);
+  m_best_ary.store(PASS, std::memory_order_relaxed);
+  m_ai_best_move.store(PASS, std::memory_order_relaxed);
+  m_nCompletedBest.store(PASS, std::memory_order_relaxed);
+  m_nCompletedDepth = m_nCompletedValue = 0;
+  if (!_initialized) XlInitialize();
+  if (!_initialized) {
+    EngineLog("Not enough memory.");
+    return PASS;
+  }
+  if (!XlLoadPosFormat(record)) {
+    EngineLog("!XlLoadPosFormat is false");
+    return PASS;
+  }
+  const int side = getSIDE(n);
+  const int opp = OPP(side);
+
+  // 2. The reply to a first stone, read from the record.
+  if (n == 1) {
+    const int x = POSX(record.pos[0]), y = POSY(record.pos[0]);
+    if (x < 3 || x > 11 || y < 3 || y > 11) return MAKEPOS(7, 7);
+    uint8_t candidates[32];
+    const int count = OpeningCandidates(x, y, candidates);
+    if (count > 0) return candidates[NextRandom(m_nOpeningSeed) % count];
+  }
+
+  // 3. An empty record: the centre.
+  if (n == 0) {
+    EngineLog("XlSearch stop because pos.num==0");
+    return MAKEPOS(7, 7);
+  }
+
+  // 4. A full board.
+  if (n >= kBoardPoints) return PASS;
+
+  // 5. Immediate fives: complete one's own, else block the opponent's.
+  for (int who : {side, opp}) {
+    for (int x = 0; x < BW; ++x)
+      for (int y = 0; y < BW; ++y) {
+        const int p = MAKEPOS(x, y);
+        if (_layer1[p] == EmptyPoint && WinsAt(who, p)) return p;
+      }
+  }
+
+  // 6. Limits.
+  EngineLog("Searching... start");
+  const int depthCap = m_nDepthCap > 0 ? m_nDepthCap : (m_nAILevel >= 4 ? MAX_DEPTH : 12);
+  _start_num = _max_num = _num;
+  _vc4_limit = MAX_VC4_NODE;
+
+  // 7. A proven four-threat win.
+  _vc4_p = PASS;
+  if (QVC4(side, nullptr) > 9 && PosInBoard(_vc4_p) && _layer1[_vc4_p] == EmptyPoint) {
+    EngineLog("Searching... end");
+    return _vc4_p;
+  }
+  if (Stopping()) return PASS;
+
+  // 8. Iterative deepening.
+  _best_p = PASS;
+  _root_depth = 8;
+  _std_depth = 4;
+  int d = 8;
+  while (_node < m_nSearchNodeBudget && d <= depthCap && _std_depth <= depthCap) {
+    const int maxBefore = _max_num;
+    const int v = XlSearchRoot(-INF, INF, d);
+    if (Stopping()) break;
+    if (PosInBoard(_best_p)) {
+      m_nCompletedBest.store(_best_p, std::memory_order_relaxed);
+      m_nCompletedDepth = d;
+      m_nCompletedValue = v;
+    }
+    if (_max_num <= maxBefore) {
+      ++_std_depth;
+      d = std::max<int>(_root_depth, EXT_DEPTH + _std_depth);
+      if (d > _root_depth) _root_depth = static_cast<int8_t>(d);
+    } else {
+      d = _root_depth + 1;
+      _root_depth = static_cast<int8_t>(d);
+    }
+    if (v > 9) break;
+  }
+
+  // 9. The move.
+  EngineLog("Searching... end");
+  return _best_p;
+}
+
+// ---------------------------------------------------------------------------
+// XlSearchRoot
+
+int GameInfo::XlSearchRoot(int alpha, int beta, int depth) {
+  // 1. Stopping; fresh bookkeeping.
+  if (TimedOut()) return alpha;
+  if (Exiting()) return 0;
+  const int side = getSIDE(_num), opp = OPP(side);
+  _best_p = PASS;
+  m_ai_best_move.store(PASS, std::memory_order_relaxed);
+  DefTable def;
+  std::memset(def, 0, sizeof def);
+  _vc4_limit = NOR_VC4_NODE;
+
+  // 2. Does the opponent threaten a four-threat win?
+  const int t = QVC4(opp, &def);
+  const int mode = t >= INF ? 4 : 0;
+
+  // 3. Candidate moves.
+  uint8_t ml[kBoardPoints];
+  int count = XlMoveGen(ml, side, mode, &def, true);
+  if (count == 0) count = XlMoveGen(ml, side, mode, &def, false);
+  if (count == 0) return -INF;
+
+  // 4. The move loop.
+  int best = 0;
+  bool stopped = false;
+  for (int i = 0; i < count; ++i) {
+    const int m = ml[i];
+    int v;
+    if (t < INF || def[side][m]) {
+      XlPutStone(m, side);
+      v = -XlAlphaBeta(opp, -beta, -alpha, depth - 1);
+      XlRemoveStone();
+    } else {
+      v = XlBlockC4_p(m, side, alpha, beta, depth, &def);
+    }
+    if (Stopping()) {
+      stopped = true;
+      break;
+    }
+    m_best_ary.store(ml[best], std::memory_order_relaxed);
+    if (v >= beta) {
+      _best_p = static_cast<uint8_t>(m);
+      XlAdjustHistoryOrder(m, side, HistoryBonus(depth));
+      return beta;
+    }
+    if (v > alpha) {
+      alpha = v;
+      best = i;
+      m_best_ary.store(ml[best], std::memory_order_relaxed);
+    }
+  }
+
+  // 5. The result.
+  if (!stopped) {
+    XlAdjustHistoryOrder(ml[best], side, HistoryBonus(depth));
+    _best_p = ml[best];
+  } else {
+    m_ai_best_move.store(ml[best], std::memory_order_relaxed);
+  }
+  return alpha;
+}
+
+// ---------------------------------------------------------------------------
+// XlAlphaBeta
+
+int GameInfo::XlAlphaBeta(int side, int alpha, int beta, int depth) {
+  const int opp = OPP(side);
+  // 1. Stopping; counting.
   if (TimedOut()) return alpha;
   if (Exiting()) return 0;
   ++_node;
   if (_num > _max_num) _max_num = _num;
-  if (_att[side][FMP_5] > 0) return INF;
-  return XlEveluate(side);
+
+  // 2. A stored result.
+  const int stored = XlReadHashTT(alpha, beta, depth);
+  if (stored != UNV) return stored;
+
+  // 3. Side wins at once.
+  if (HasWinningPoint(side)) return INF;
+
+  uint8_t ml[kBoardPoints];
+  int count = 0;
+  int remaining = depth;
+  int t = -INF;
+  DefTable def;
+  bool haveDef = false;
+
+  if (HasWinningPoint(opp)) {
+    // 4. The opponent wins at once unless side blocks its five point. Black
+    // cannot block on a point forbidden to it.
+    const int q = FivePoint(opp);
+    if (side == Black && m_bIsForbid && XlIsF(q)) return -INF;
+    if (depth <= 0) {
+      const int value = XlEveluate(side);
+      XlWriteHashTT(depth, value, HTTEXACT);
+      return value;
+    }
+    ml[count++] = static_cast<uint8_t>(q);
+  } else {
+    // 5. Four-threat tests and the extension limit.
+    _vc4_limit = NOR_VC4_NODE;
+    if (QVC4(side, nullptr) > 9) {
+      XlWriteHashTT(depth, INF, HTTEXACT);
+      return INF;
+    }
+    if (Stopping()) return TimedOut() ? alpha : 0;
+    remaining = depth - 1;
+    std::memset(def, 0, sizeof def);
+    haveDef = true;
+    _vc4_limit = NOR_VC4_NODE;
+    t = QVC4(opp, &def);
+    if (Stopping()) return TimedOut() ? alpha : 0;
+    count = XlMoveGen(ml, side, t >= INF ? 4 : 0, &def, false);
+    int value;
+    if (count > 0) {
+      const int limit = t > 9 ? EXT_DEPTH : _root_depth - _std_depth;
+      if (remaining <= limit) {
+        value = XlEveluate(side);
+        if (Stopping()) return TimedOut() ? alpha : 0;
+        XlWriteHashTT(remaining, value, HTTEXACT);
+        return value;
+      }
+    } else {
+      value = t > 9 ? -INF : XlEveluate(side);
+      if (Stopping()) return TimedOut() ? alpha : 0;
+      XlWriteHashTT(remaining, value, HTTEXACT);
+      return value;
+    }
+  }
+
+  // 6. The move loop.
+  int flag = HTTALPHA;
+  int best = ml[0];
+  for (int i = 0; i < count; ++i) {
+    if (TimedOut()) return alpha;
+    if (Exiting()) return 0;
+    const int m = ml[i];
+    int v;
+    if (t > 9 && haveDef && !def[side][m]) {
+      v = XlBlockC4_p(m, side, alpha, beta, remaining, &def);
+    } else {
+      XlPutStone(m, side);
+      v = -XlAlphaBeta(opp, -beta, -alpha, remaining);
+      XlRemoveStone();
+    }
+    if (Stopping()) return TimedOut() ? alpha : 0;
+    if (v >= beta) {
+      XlWriteHashTT(remaining, beta, HTTBETA);
+      XlAdjustHistoryOrder(m, side, HistoryBonus(remaining));
+      return beta;
+    }
+    if (v > alpha) {
+      alpha = v;
+      best = m;
+      flag = HTTEXACT;
+    }
+  }
+  XlWriteHashTT(remaining, alpha, flag);
+  XlAdjustHistoryOrder(best, side, HistoryBonus(remaining));
+  return alpha;
+}
+
+// ---------------------------------------------------------------------------
+// XlMoveGen
+
+int GameInfo::XlMoveGen(uint8_t* ml, int side, int att, DefTable* def, bool narrow) {
+  if (Exiting()) return 0;
+  const int opp = OPP(side);
+  const bool skipForbidden = side == Black && m_bIsForbid;
+  int n = 0;
+  for (HISTORYNODE* node = _historyOrder[side]; node && n < kBoardPoints; node = node->pRight) {
+    const int p = node->p;
+    if (!PosInBoard(p) || _layer1[p] != EmptyPoint) continue;
+    const int c = _layer3[side][p], o = _layer3[opp][p];
+    bool keep;
+    if (att == 4) {
+      keep = (def && (*def)[side][p]) || c > FMP_33;
+    } else if (narrow) {
+      keep = c > FMP_d3 || o > FMP_d3 || (c > FMP_1 && o > FMP_1);
+    } else {
+      keep = c > FMP_1 || o > FMP_1;
+    }
+    if (!keep) continue;
+    if (skipForbidden && XlIsF(p)) continue;
+    ml[n++] = static_cast<uint8_t>(p);
+  }
+  return n;
 }
 
 }  // namespace gomoku

@@ -120,6 +120,9 @@ std::optional<int> ParsePoint(const std::string& word) {
 
 }  // namespace
 
+// Longest wait for the AI: its time limit and the quick AI's fallback after it.
+constexpr double kAiWaitSeconds = (kAIThinkTimeMax + kTimeOutFallbackTicks + 30) * kAITimerMs / 1000.0;
+
 int RunTerminalMatch(std::istream& in, std::ostream& out, const TerminalOptions& options) {
   GameSave& save = GameSave::Instance();
   GameData& data = GameData::Instance();
@@ -138,7 +141,7 @@ int RunTerminalMatch(std::istream& in, std::ostream& out, const TerminalOptions&
   EngineMatchAi ai(
       engine,
       [&] { return QuickAiSettingsOf(*current, data, save); },
-      static_cast<uint32_t>(clock.UnixMillis()));
+      static_cast<uint32_t>(clock.UnixMillis()), &save.g_bIsPlayerExit);
   MatchSession session(engine, data, save, view, vsAi ? &ai : nullptr);
   current = &session;
 
@@ -174,7 +177,7 @@ int RunTerminalMatch(std::istream& in, std::ostream& out, const TerminalOptions&
       idle();
     } while (clock.Seconds() < until);
   };
-  settle(1.0);
+  settle(kAiWaitSeconds);
 
   std::string line;
   int pending = -1;
@@ -233,7 +236,7 @@ int RunTerminalMatch(std::istream& in, std::ostream& out, const TerminalOptions&
       out << "Not understood: " << line << "\n" << kHelp;
       continue;
     }
-    settle(3.5);
+    settle(kAiWaitSeconds);
     view.PrintBoard();
   }
   PlayerPrefs::Save();

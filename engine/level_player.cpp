@@ -1,0 +1,55 @@
+#include "engine/level_player.h"
+
+namespace gomoku {
+
+void LoadMatchRecord(GameInfo& engine, const POSFORMAT& record) {
+  engine.clearChessBoard();
+  engine.init_data();
+  for (int i = 0; i < record.num && i < kBoardPoints; ++i) {
+    const int p = record.pos[i];
+    if (!PosInBoard(p)) continue;
+    engine.chess_down(POSX(p), POSY(p));
+    engine._map[p] = static_cast<uint8_t>(getSIDE(i));
+    engine._pos.pos[engine._pos.num++] = static_cast<uint8_t>(p);
+  }
+}
+
+LevelPlayer::LevelPlayer(int level, bool forbid, uint32_t seed)
+    : m_nLevel(level < 0 ? 0 : (level > 4 ? 4 : level)),
+      m_bForbid(forbid),
+      m_nSeed(seed),
+      quick_(board_, seed) {
+  board_.m_bIsForbid = forbid;
+}
+
+GameInfo& LevelPlayer::SearchEngine() {
+  if (!search_) {
+    search_ = std::make_unique<GameInfo>();
+    search_->m_bIsForbid = m_bForbid;
+    search_->m_nAILevel = m_nLevel;
+    search_->SeedOpening(m_nSeed * 2654435761u + 1u);
+  }
+  return *search_;
+}
+
+int LevelPlayer::ChooseQuick(const POSFORMAT& record) {
+  LoadMatchRecord(board_, record);
+  QuickAiSettings s;
+  s.level = m_nLevel;
+  s.playerIsBlack = getSIDE(record.num) == White;
+  return quick_.lowLevelAI(s);
+}
+
+int LevelPlayer::Choose(const POSFORMAT& record) {
+  if (record.num >= kBoardPoints) return PASS;
+  if (m_nLevel < 3 || record.num > kSearchMoveLimit) return ChooseQuick(record);
+  const int p = SearchEngine().XlSearch(record);
+  if (PosInBoard(p)) {
+    bool free = true;
+    for (int i = 0; i < record.num; ++i) free &= record.pos[i] != p;
+    if (free) return p;
+  }
+  return ChooseQuick(record);
+}
+
+}  // namespace gomoku
