@@ -47,6 +47,8 @@ uint64_t AiDriver::threadStart(const AiRequest& request) {
   s._time_out.store(0, std::memory_order_relaxed);
   s.m_bIsForbid = request.forbid;
   s.m_nAILevel = request.level;
+  s.m_nSearchNodeBudget = request.nodeBudget;
+  s.m_nDepthCap = request.depthCap;
   m_bIsThreadOver = false;
   m_bTimeTooLongReset = false;
   m_bSearchFailed = false;
@@ -69,7 +71,7 @@ void AiDriver::AIPlay(uint64_t /*id*/) {
   if (!s._initialized) s.XlInitialize();
   if (!s._initialized) {
     EngineLog("Not enough memory.");
-    m_bSearchFailed = true;
+    if (!s.Exiting()) m_bSearchFailed = true;
   } else {
     // 2, 3. The search on the copied record.
     const int p = s.XlSearch(m_request.record);

@@ -43,6 +43,9 @@ struct AiRequest {
   int level = 4;
   bool forbid = false;
   bool playerIsBlack = true;  // the AI plays the other colour
+  // Search limits (the level's when left at their defaults).
+  uint32_t nodeBudget = MAX_SEARCH_NODE;
+  int depthCap = 0;
 };
 
 // A move handed to the match.

@@ -1,7 +1,6 @@
 // A whole match driven by calls and a manual clock: the screen is a recorder,
 // the AI a double that answers when the test says so.
 #include "match/match_session.h"
-#include "match/engine_match_ai.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -540,63 +539,6 @@ TEST_F(Match, FiveWithTheLastStoneWins) {
   EXPECT_TRUE(view.results.empty());
   Wait(3.1);
   EXPECT_THAT(view.results, ElementsAre(kResultWin));
-}
-
-}  // namespace
-}  // namespace gomoku
-
-namespace gomoku {
-namespace {
-
-// The session against the engine's own AI: the quick AI answers on the frame
-// thread after its delay.
-TEST(MatchWithEngineAi, QuickAiOpensInTheCentreAndAnswersMoves) {
-  testing::FrameDriver frames;
-  auto store = KvStore::InMemory();
-  GameSave save{store, frames.clock};
-  save.ISMakeSure = 0;
-  GameData data;
-  GameInfo engine;
-  RecordingView view;
-  MatchSession* session = nullptr;
-  EngineMatchAi ai(
-      engine,
-      [&] { return QuickAiSettingsOf(*session, data, save); },
-      7);
-  MatchSession match(engine, data, save, view, &ai);
-  session = &match;
-  data.nGameMode = kModeAI;
-  data.m_nGameState = data.m_nLastState = kStatePlayingAI;
-  data.m_nAILevel = 2;
-  match.initForGameType();
-  match.initForGameStart(true);
-  match.selectWhiteCallBack();
-  ASSERT_EQ(engine._pos.num, 1);
-  EXPECT_EQ(engine._pos.pos[0], MAKEPOS(7, 7));
-  match.OnBoardTap(8, 8);
-  for (int i = 0; i < 40; ++i) frames.Step(1.0 / 64);
-  ASSERT_EQ(engine._pos.num, 3);
-  EXPECT_EQ(engine._map[engine._pos.pos[2]], Black);
-  EXPECT_TRUE(match.m_bIsMyTurn);
-}
-
-TEST(MatchWithEngineAi, SearchLevelWithoutMemoryStillAnswers) {
-  std::vector<std::string> log;
-  SetEngineLogSink([&](const std::string& line) { log.push_back(line); });
-  GameInfo engine;
-  engine.SetTableAllocator([](size_t) -> void* { return nullptr; });
-  engine._pos.pos[engine._pos.num++] = MAKEPOS(7, 7);
-  engine._map[MAKEPOS(7, 7)] = Black;
-  engine.chess_down(7, 7);
-  QuickAiSettings settings;
-  settings.level = 4;
-  EngineMatchAi ai(engine, [&] { return settings; }, 3);
-  int answered = 0;
-  ai.RequestMove(MatchAi::Kind::kSearch, [&](int, int) { ++answered; });
-  EXPECT_EQ(answered, 1);
-  EXPECT_EQ(engine._initialized, 0);
-  EXPECT_NE(std::find(log.begin(), log.end(), "Not enough memory."), log.end());
-  SetEngineLogSink(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,252 @@
+// The alpha-beta search: the opening reply, the immediate fives and blocks,
+// the four-threat win at the root, the node budget, the forbidden points, the
+// range of values, and a stop from another thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "engine/engine_log.h"
+#include "engine/game_info.h"
+#include "tests/engine/position.h"
+#include "tests/engine/vcf_reference.h"
+
+namespace gomoku {
+namespace {
+
+using test::RecordOf;
+
+class Search : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SetEngineLogSink([](const std::string&) {});
+    engine().XlInitialize();
+  }
+  static void TearDownTestSuite() { SetEngineLogSink(nullptr); }
+  // One engine with its tables for all cases, as the app keeps one.
+  static GameInfo& engine() {
+    static GameInfo g;
+    return g;
+  }
+  void SetUp() override {
+    GameInfo& g = engine();
+    g.m_bIsForbid = false;
+    g.m_nAILevel = 4;
+    g.m_nSearchNodeBudget = MAX_SEARCH_NODE;
+    g.ClearStopRequest();
+  }
+};
+
+// A seeded random game in the centre of moves stones, with nobody holding a
+// five point at its end; false when the dice found none.
+bool RandomPosition(std::mt19937& rng, int moves, bool rule, POSFORMAT* out) {
+  GameInfo g;
+  g.m_bIsForbid = rule;
+  std::uniform_int_distribution<int> coord(4, 10);
+  for (int i = 0; i < moves; ++i) {
+    const int side = getSIDE(g._num);
+    int p = 0, tries = 0;
+    do {
+      p = MAKEPOS(coord(rng), coord(rng));
+    } while (++tries < 300 && (g._layer1[p] != EmptyPoint || g._layer3[side][p] >= FMP_43 ||
+                               g._layer3[OPP(side)][p] == FMP_5));
+    if (tries >= 300 || !g.XlPutStone(p, side)) return false;
+  }
+  if (g.HasWinningPoint(0) || g.HasWinningPoint(1)) return false;
+  out->num = static_cast<uint8_t>(g._num);
+  for (int i = 0; i < g._num; ++i) out->pos[i] = g._moves[i];
+  return true;
+}
+
+ref::VcfQuestion QuestionOf(const POSFORMAT& record, bool rule) {
+  ref::Board b{};
+  for (int i = 0; i < record.num; ++i)
+    b.Set(POSX(record.pos[i]), POSY(record.pos[i]), getSIDE(i) == Black ? ref::kBlack : ref::kWhite);
+  return {b, getSIDE(record.num) == Black ? ref::kBlack : ref::kWhite, rule};
+}
+
+// --- The first moves -----------------------------------------------------------
+
+TEST_F(Search, EmptyBoardAndFirstStoneNearTheEdgeGetTheCentre) {
+  EXPECT_EQ(engine().XlSearch(POSFORMAT{}), MAKEPOS(7, 7));
+  for (const char* first : {"2,7", "7,2", "12,7", "7,12", "0,0", "14,14"})
+    EXPECT_EQ(engine().XlSearch(RecordOf(test::ParsePoints(first))), MAKEPOS(7, 7)) << first;
+}
+
+TEST_F(Search, ReplyToAFirstStoneComesFromItsNeighbours) {
+  struct Case {
+    const char* first;
+    std::set<std::pair<int, int>> replies;
+  };
+  const Case cases[] = {
+      // The centre: the eight neighbours at distance 1 and at distance 2.
+      {"7,7",
+       {{6, 6}, {6, 7}, {8, 6}, {8, 7}, {7, 6}, {6, 8}, {8, 8}, {7, 8},
+        {5, 5}, {5, 7}, {9, 5}, {9, 7}, {7, 5}, {5, 9}, {9, 9}, {7, 9}}},
+      // Near a corner of the inner square only the inward diagonal remains.
+      {"3,3", {{4, 4}, {5, 5}}},
+      // On the inner square's left edge: towards the centre and up and down.
+      {"3,7", {{4, 6}, {4, 7}, {4, 8}, {5, 5}, {5, 7}, {5, 9}}},
+  };
+  for (const Case& c : cases) {
+    std::set<std::pair<int, int>> seen;
+    for (uint32_t seed = 1; seed <= 400; ++seed) {
+      engine().SeedOpening(seed);
+      const int p = engine().XlSearch(RecordOf(test::ParsePoints(c.first)));
+      ASSERT_TRUE(c.replies.count({POSX(p), POSY(p)})) << c.first << " got " << POSX(p) << ","
+                                                      << POSY(p);
+      seen.insert({POSX(p), POSY(p)});
+    }
+    EXPECT_EQ(seen, c.replies) << c.first << ": every candidate is played sometimes";
+  }
+}
+
+TEST_F(Search, FullBoardGivesNoMove) {
+  POSFORMAT full;
+  for (int y = 0; y < BW; ++y)
+    for (int x = 0; x < BW; ++x) full.pos[full.num++] = static_cast<uint8_t>(MAKEPOS(x, y));
+  EXPECT_EQ(engine().XlSearch(full), PASS);
+}
+
+TEST_F(Search, BadRecordGivesNoMove) {
+  EXPECT_EQ(engine().XlSearch(RecordOf(test::ParsePoints("7,7 8,8 7,7"))), PASS);
+}
+
+// --- Fives and blocks ----------------------------------------------------------
+
+struct FiveCase {
+  const char* name;
+  const char* moves;  // playing order, Black first
+  bool rule;
+  std::set<std::pair<int, int>> answers;
+};
+
+class SearchFives : public Search, public ::testing::WithParamInterface<FiveCase> {};
+
+TEST_P(SearchFives, PlaysTheWinOrTheBlock) {
+  const FiveCase& c = GetParam();
+  engine().m_bIsForbid = c.rule;
+  const int p = engine().XlSearch(RecordOf(test::ParsePoints(c.moves)));
+  EXPECT_TRUE(c.answers.count({POSX(p), POSY(p)})) << "got " << POSX(p) << "," << POSY(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchFives,
+    ::testing::Values(
+        // Both have four in a row; Black, to move, completes its own.
+        FiveCase{"own_five_before_block", "3,3 3,9 4,3 4,9 5,3 5,9 6,3 6,9", false, {{2, 3}, {7, 3}}},
+        // White to move against Black's closed four (White stone at 2,5).
+        FiveCase{"block_closed_four", "3,5 2,5 4,5 9,9 5,5 10,11 6,5", false, {{7, 5}}},
+        // With the rule off Black's overline wins: Black plays it...
+        FiveCase{"black_overline_wins_rule_off", "3,6 10,10 4,6 10,12 5,6 12,10 7,6 12,12 8,6 1,1",
+                 false, {{6, 6}}},
+        // ...and White, to move, blocks it.
+        FiveCase{"white_blocks_black_overline", "3,6 10,10 4,6 10,12 5,6 12,10 7,6 12,12 8,6",
+                 false, {{6, 6}}},
+        // An open four of Black's: White blocks at one of its ends.
+        FiveCase{"open_four_is_blocked", "5,7 1,1 6,7 1,13 7,7 13,1 8,7", false, {{4, 7}, {9, 7}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Four-threat wins at the root ------------------------------------------------
+
+TEST_F(Search, PlaysAFourThreatWinThatTheSolverConfirms) {
+  std::mt19937 rng(11);
+  int checked = 0;
+  for (int game = 0; game < 600 && checked < 12; ++game) {
+    const bool rule = game % 2 == 0;
+    POSFORMAT record;
+    if (!RandomPosition(rng, 16 + game % 18, rule, &record)) continue;
+    // Only positions the four-threat search wins outright.
+    GameInfo probe;
+    probe.m_bIsForbid = rule;
+    probe.XlLoadPosFormat(record);
+    probe._vc4_limit = MAX_VC4_NODE;
+    if (probe.QVC4(getSIDE(record.num), nullptr) < INF) continue;
+    ++checked;
+    engine().m_bIsForbid = rule;
+    const int p = engine().XlSearch(record);
+    ASSERT_TRUE(PosInBoard(p));
+    EXPECT_TRUE(ref::VcfWinsStartingAt(QuestionOf(record, rule), {POSX(p), POSY(p)}, 14))
+        << "game " << game;
+  }
+  EXPECT_EQ(checked, 12);
+}
+
+// --- The search proper -----------------------------------------------------------
+
+TEST_F(Search, StopsDeepeningOnceTheNodeBudgetIsSpent) {
+  std::mt19937 rng(5);
+  POSFORMAT record;
+  while (!RandomPosition(rng, 14, false, &record)) {
+  }
+  GameInfo& g = engine();
+  g.m_nSearchNodeBudget = 1;
+  ASSERT_TRUE(PosInBoard(g.XlSearch(record)));
+  EXPECT_EQ(g.m_nCompletedDepth, 8) << "one iteration only";
+  // With the full budget, every iteration after the first started below it.
+  g.m_nSearchNodeBudget = MAX_SEARCH_NODE;
+  ASSERT_TRUE(PosInBoard(g.XlSearch(record)));
+  EXPECT_GE(g.m_nCompletedDepth, 8);
+}
+
+TEST_F(Search, ValuesStayInRangeAndBlackAvoidsForbiddenPoints) {
+  std::mt19937 rng(21);
+  GameInfo& g = engine();
+  g.m_nSearchNodeBudget = 1;  // one iteration each keeps the sanitizer run short
+  int black = 0;
+  for (int game = 0; game < 200 && black < 6; ++game) {
+    POSFORMAT record;
+    if (!RandomPosition(rng, 2 * (7 + game % 8), true, &record)) continue;
+    // Positions where Black has a forbidden point to avoid.
+    GameInfo probe;
+    probe.m_bIsForbid = true;
+    probe.XlLoadPosFormat(record);
+    bool anyForbidden = false;
+    for (int p = 0; p < 240 && !anyForbidden; ++p) anyForbidden = PosInBoard(p) && probe.XlIsF(p);
+    if (!anyForbidden) continue;
+    ++black;
+    g.m_bIsForbid = true;
+    const int p = g.XlSearch(record);
+    ASSERT_TRUE(PosInBoard(p)) << "game " << game;
+    probe.XlLoadPosFormat(record);
+    EXPECT_FALSE(probe.XlIsF(p)) << "game " << game << " played " << POSX(p) << "," << POSY(p);
+    EXPECT_GE(g.m_nCompletedValue, -INF);
+    EXPECT_LE(g.m_nCompletedValue, INF);
+  }
+  EXPECT_EQ(black, 6);
+}
+
+TEST_F(Search, StopFromAnotherThreadEndsTheSearchAndKeepsThePosition) {
+  // A quiet position: no four-threat win for either side ends it early.
+  std::mt19937 rng(8);
+  POSFORMAT record;
+  for (;;) {
+    if (!RandomPosition(rng, 20, false, &record)) continue;
+    GameInfo probe;
+    probe.XlLoadPosFormat(record);
+    probe._vc4_limit = MAX_VC4_NODE;
+    const bool win0 = probe.QVC4(0, nullptr) >= INF;
+    probe._vc4_limit = MAX_VC4_NODE;
+    if (!win0 && probe.QVC4(1, nullptr) < INF) break;
+  }
+  GameInfo& g = engine();
+  g.m_nSearchNodeBudget = 1u << 30;  // it would run for a long time
+  std::atomic<int> result{-1};
+  std::thread worker([&] { result = g.XlSearch(record); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  g.RequestStop();
+  worker.join();
+  EXPECT_EQ(result, PASS);
+  EXPECT_EQ(g._num, record.num) << "every stone placed by the search was taken back";
+  EXPECT_EQ(test::CodesInconsistency(g), "");
+  // The engine searches normally afterwards.
+  g.ClearStopRequest();
+  g.m_nSearchNodeBudget = 1;
+  EXPECT_TRUE(PosInBoard(g.XlSearch(record)));
+}
+
+}  // namespace
+}  // namespace gomoku
