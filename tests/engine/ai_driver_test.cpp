@@ -98,6 +98,7 @@ class Driver : public ::testing::Test {
 
 TEST_F(Driver, SearchAnswerIsHandedOverOnTheThirdTick) {
   driver.SetExitFlag(&exitFlag);
+  request.nodeBudget = 1;  // one iteration keeps the sanitizer runs short
   const uint64_t id = driver.threadStart(request);
   WaitForWorker();
   EXPECT_FALSE(driver.updataNowPlayTime());
@@ -110,6 +111,7 @@ TEST_F(Driver, SearchAnswerIsHandedOverOnTheThirdTick) {
   // The same search on an engine of its own gives the same move.
   GameInfo fresh;
   fresh.m_nAILevel = 3;
+  fresh.m_nSearchNodeBudget = 1;
   EXPECT_EQ(fresh.XlSearch(record), MAKEPOS(answer->x, answer->y));
   EXPECT_FALSE(driver.Active());
   EXPECT_FALSE(driver.updataNowPlayTime()) << "one answer per request";

@@ -50,14 +50,16 @@ class EngineAiMatch : public ::testing::Test {
     session.initForGameStart(true);
     if (!playerFirst) session.selectWhiteCallBack();
   }
-  // Steps 33 ms frames (with a moment of real time for the worker) until
-  // done() or the frame limit.
+  // Steps 33 ms frames until done() or the frame limit. While the worker
+  // runs the frame clock waits for it, so a slow machine never reaches the
+  // thinking-time limit.
   template <class Done>
-  bool StepUntil(Done done, int frames = 3000) {
+  bool StepUntil(Done done, int frames = 300) {
     for (int i = 0; i < frames; ++i) {
       if (done()) return true;
+      while (ai.Driver().WorkerRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       this->frames.Step(0.033);
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     return done();
   }
