@@ -21,6 +21,13 @@ void Mark(DefTable* def, int side, int p) {
 
 }  // namespace
 
+bool GameInfo::HasFourCodes(int side) const {
+  const int* att = _att[side];
+  return att[FMP_d4] + att[FMP_d4p] + att[FMP_43] + att[FMP_433] + att[FMP_44] + att[FMP_4] +
+             att[FMP_5] + att[FMP_L] >
+         0;
+}
+
 int GameInfo::FivePoint(int side) const {
   const int q = _p5[side];
   if (PosInBoard(q) && _layer1[q] == EmptyPoint && WinsAt(side, q)) return q;
@@ -78,6 +85,8 @@ int GameInfo::QVC4(int side, DefTable* def) {
       _vc4_p = static_cast<uint8_t>(q);
       return INF;
     }
+    // A stored refutation: the side has no win by fours here.
+    if (e.key == TableCheckKey() && e.value < INF && e.p == PASS) return e.value;
   }
 
   // The opponent already threatens to win: only a four on that point goes on.
@@ -90,7 +99,9 @@ int GameInfo::QVC4(int side, DefTable* def) {
     return INF;
   }
 
-  // 3. Scan: immediate wins, and the fours to try.
+  // 3. Scan: immediate wins, and the fours to try. The code counters say
+  // at once when the side has none of those codes anywhere.
+  if (!HasFourCodes(side)) return std::min(XlSimpleEveluate(side), INF - 1);
   uint8_t fourThree[kBoardPoints], fourPlus[kBoardPoints], closedFour[kBoardPoints];
   int n43 = 0, n4p = 0, n4 = 0;
   for (int p = 0; p < 240; ++p) {
@@ -153,8 +164,17 @@ int GameInfo::QVC4(int side, DefTable* def) {
     }
   }
 
-  // 6. No win.
-  return _vc4_limit == 0 ? UNV : best;
+  // 6. No win. A search that went to its end (budget left, not stopped) is a
+  // refutation worth keeping: the chains of fours reach the same positions in
+  // many orders.
+  if (_vc4_limit == 0) return UNV;
+  if (!Stopping() && _VC4TT[side]) {
+    VC4TTITEM& e = _VC4TT[side][TableIndexKey() % VC4TT_SIZE];
+    e.key = TableCheckKey();
+    e.value = static_cast<int8_t>(best);
+    e.p = PASS;
+  }
+  return best;
 }
 
 void GameInfo::XlWriteVc4TT(int value, int side, int p) {

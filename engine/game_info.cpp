@@ -8,6 +8,7 @@
 namespace gomoku {
 
 GameInfo::GameInfo() {
+  m_undo.reserve(4096);
   XlInitBeginEnd();
   gomoku::XlInitL2toL3(_L2toL3);
   XlReset();
@@ -32,24 +33,38 @@ void GameInfo::XlReset() {
   std::memset(_att, 0, sizeof _att);
   _p5[0] = _p5[1] = PASS;
   _num = 0;
+  m_undo.clear();
   _hashIndex = _hashCheck = 0;
   XlResetHistoryTable();
   _node = _vc4_node = _block_node = 0;
   _vc4_p = PASS;
 }
 
+void GameInfo::Journal2(int side, int line, int p, uint8_t code) {
+  uint8_t& cell = _layer2[side][line][p];
+  m_undo.push_back({static_cast<uint16_t>((side * 4 + line) * kPackedPoints + p), cell});
+  cell = code;
+}
+
+void GameInfo::Journal3(int side, int p, uint8_t code) {
+  uint8_t& cell = _layer3[side][p];
+  if (cell == code) return;
+  m_undo.push_back({static_cast<uint16_t>(8 * kPackedPoints + side * kPackedPoints + p), cell});
+  --_att[side][cell];
+  ++_att[side][code];
+  cell = code;
+}
+
 void GameInfo::Reclassify(int p, int side) {
   const uint32_t key = L2Key(_layer2[side][0][p], _layer2[side][1][p], _layer2[side][2][p],
                              _layer2[side][3][p]);
   const uint8_t code = _L2toL3[side][key];
-  --_att[side][_layer3[side][p]];
-  ++_att[side][code];
-  _layer3[side][p] = code;
+  Journal3(side, p, code);
   if (code == FMP_5) _p5[side] = static_cast<uint8_t>(p);
 }
 
 void GameInfo::SetLineCode(int p, int line, int side, uint8_t code) {
-  _layer2[side][line][p] = code;
+  Journal2(side, line, p, code);
   Reclassify(p, side);
 }
 
@@ -108,6 +123,9 @@ void GameInfo::XlPutStoneLine(int p, int line, int side) {
 bool GameInfo::XlPutStone(int p, int side) {
   if (!PosInBoard(p) || _layer1[p] != EmptyPoint || _num >= kBoardPoints || (side != 0 && side != 1))
     return false;
+  m_undoStart[_num] = static_cast<uint32_t>(m_undo.size());
+  m_p5Before[_num][0] = _p5[0];
+  m_p5Before[_num][1] = _p5[1];
   _layer1[p] = static_cast<uint8_t>(side);
   _moves[_num++] = static_cast<uint8_t>(p);
   _hashIndex ^= _Z_Index[side][p];
@@ -116,22 +134,10 @@ bool GameInfo::XlPutStone(int p, int side) {
 
   // The point is dead for the opponent.
   const int opp = OPP(side);
-  for (int line = 0; line < 4; ++line) _layer2[opp][line][p] = FSP_DEAD;
-  --_att[opp][_layer3[opp][p]];
-  ++_att[opp][FMP_DEAD];
-  _layer3[opp][p] = FMP_DEAD;
+  for (int line = 0; line < 4; ++line)
+    if (_layer2[opp][line][p] != FSP_DEAD) Journal2(opp, line, p, FSP_DEAD);
+  Journal3(opp, p, FMP_DEAD);
   return true;
-}
-
-void GameInfo::XlRemoveStoneLine(int p, int line, int side) {
-  const int step = _PLUS[line];
-  const int opp = OPP(side);
-  const int s = SegmentStart(p, line, opp);
-  const int e = SegmentEnd(p, line, opp);
-  XlUpdateL2Area(s, line, (e - s) / step + 1, side);
-  const int os = SegmentStart(p, line, side);
-  const int oe = SegmentEnd(p, line, side);
-  XlUpdateL2Area(os, line, (oe - os) / step + 1, opp);
 }
 
 void GameInfo::XlRemoveStone() {
@@ -146,7 +152,25 @@ void GameInfo::XlRemoveStone() {
   _layer1[p] = EmptyPoint;
   _hashIndex ^= _Z_Index[side][p];
   _hashCheck ^= _Z_Check[side][p];
-  for (int line = 0; line < 4; ++line) XlRemoveStoneLine(p, line, side);
+  // Undo the placement's pattern changes, newest first.
+  const size_t start = m_undoStart[_num];
+  uint8_t* layer2 = &_layer2[0][0][0];
+  uint8_t* layer3 = &_layer3[0][0];
+  for (size_t i = m_undo.size(); i > start; --i) {
+    const UndoEntry& u = m_undo[i - 1];
+    if (u.offset < 8 * kPackedPoints) {
+      layer2[u.offset] = u.old;
+    } else {
+      const int k = u.offset - 8 * kPackedPoints;
+      const int s = k / kPackedPoints;
+      --_att[s][layer3[k]];
+      ++_att[s][u.old];
+      layer3[k] = u.old;
+    }
+  }
+  m_undo.resize(start);
+  _p5[0] = m_p5Before[_num][0];
+  _p5[1] = m_p5Before[_num][1];
 }
 
 int GameInfo::XlLoadPosFormat(const POSFORMAT& record) {

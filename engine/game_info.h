@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/board.h"
 #include "engine/patterns.h"
@@ -119,6 +120,8 @@ class GameInfo {
   // The point where side wins at once now: _p5[side] when it still is one,
   // else the first such point on the board; PASS when there is none.
   int FivePoint(int side) const;
+  // Some point (empty or not) carries a four, five or overline code of side.
+  bool HasFourCodes(int side) const;
 
   // --- Values (evaluate.cpp) and the search (search.cpp) ------------------
   int XlSimpleEveluate(int side);
@@ -222,13 +225,26 @@ class GameInfo {
 
  private:
   void XlPutStoneLine(int p, int line, int side);
-  void XlRemoveStoneLine(int p, int line, int side);
   void SetLineCode(int p, int line, int side, uint8_t code);
   void Reclassify(int p, int side);
   // First point of a segment through p for side: walks back while the previous
   // cell is not blocker (a stone of the other colour).
   int SegmentStart(int p, int line, int blocker) const;
   int SegmentEnd(int p, int line, int blocker) const;
+
+  // The undo journal: every pattern byte a placement changes, with its old
+  // value, so taking the stone back restores the position exactly without
+  // re-evaluating its lines. Entry offsets index _layer2 then _layer3.
+  struct UndoEntry {
+    uint16_t offset;
+    uint8_t old;
+  };
+  void Journal2(int side, int line, int p, uint8_t code);
+  void Journal3(int side, int p, uint8_t code);
+  std::vector<UndoEntry> m_undo;
+  // Per placed stone: where its journal starts, and the five points before it.
+  uint32_t m_undoStart[kBoardPoints + 1] = {};
+  uint8_t m_p5Before[kBoardPoints + 1][2] = {};
 
   void FreeTables();
   void FindDefWalk(int p, int line, int lowCode, int highCode, DefTable* def);

@@ -38,8 +38,8 @@ static_assert(sizeof(HASHTTITEM) == 8);
 
 struct VC4TTITEM {
   uint32_t key;   // the position's check key
-  int8_t value;   // only wins (INF) are stored
-  uint8_t p;      // the winning point
+  int8_t value;   // INF: a win; below INF: no win by fours (a refutation)
+  uint8_t p;      // the winning point; PASS for a refutation
   uint8_t pad[2];
 };
 static_assert(sizeof(VC4TTITEM) == 8);
