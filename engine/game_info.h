@@ -134,7 +134,9 @@ class GameInfo {
   // Writes the candidate moves of side to ml (room for kBoardPoints) in
   // history order; att 4 keeps only defences and fours.
   int XlMoveGen(uint8_t* ml, int side, int att, DefTable* def, bool narrow);
-  bool TimedOut() const { return _time_out.load(std::memory_order_relaxed) != 0; }
+  bool TimedOut() const {
+    return m_bBudgetSpent || _time_out.load(std::memory_order_relaxed) != 0;
+  }
   // Search stops when either flag is set.
   bool Stopping() const { return Exiting() || TimedOut(); }
   // A stop request of this object alone, beside the shared exit flag: the AI
@@ -222,6 +224,12 @@ class GameInfo {
   // Depth of the last completed iteration and its value.
   int m_nCompletedDepth = 0;
   int m_nCompletedValue = 0;
+  // Set when an iteration ran past the hard limits (kHardLimitFactor times
+  // the budgets) and was abandoned like a time-out; the search then plays
+  // the last completed iteration's move.
+  bool m_bBudgetSpent = false;
+  uint64_t m_nHardNodes = UINT64_MAX;
+  uint64_t m_nHardVc4Nodes = UINT64_MAX;
 
  private:
   void XlPutStoneLine(int p, int line, int side);

@@ -82,6 +82,7 @@ int GameInfo::XlSearch(const POSFORMAT& record) {
   m_ai_best_move.store(PASS, std::memory_order_relaxed);
   m_nCompletedBest.store(PASS, std::memory_order_relaxed);
   m_nCompletedDepth = m_nCompletedValue = 0;
+  m_bBudgetSpent = false;
   if (!_initialized) XlInitialize();
   if (!_initialized) {
     EngineLog("Not enough memory.");
@@ -140,7 +141,13 @@ int GameInfo::XlSearch(const POSFORMAT& record) {
   _root_depth = 8;
   _std_depth = 4;
   int d = 8;
-  while (_node < m_nSearchNodeBudget && d <= depthCap && _std_depth <= depthCap) {
+  // Four-threat nodes count too: a deep iteration can spend far more of them
+  // than search nodes (about ten cost as much as one search node).
+  const uint64_t vc4Budget = uint64_t{m_nSearchNodeBudget} * kVc4NodesPerSearchNode;
+  m_nHardNodes = uint64_t{m_nSearchNodeBudget} * kHardLimitFactor;
+  m_nHardVc4Nodes = vc4Budget * kHardLimitFactor;
+  while (_node < m_nSearchNodeBudget && _vc4_node < vc4Budget && d <= depthCap &&
+         _std_depth <= depthCap) {
     const int maxBefore = _max_num;
     const int v = XlSearchRoot(-INF, INF, d);
     if (Stopping()) break;
@@ -160,8 +167,17 @@ int GameInfo::XlSearch(const POSFORMAT& record) {
     if (v > 9) break;
   }
 
-  // 9. The move.
+  // 9. The move. An iteration abandoned at the hard limits leaves the last
+  // completed iteration's move (or the best root move found so far).
   EngineLog("Searching... end");
+  if (m_bBudgetSpent && !Exiting() && _time_out.load(std::memory_order_relaxed) == 0) {
+    m_bBudgetSpent = false;
+    const int completed = m_nCompletedBest.load(std::memory_order_relaxed);
+    const int partial = m_best_ary.load(std::memory_order_relaxed);
+    const int p = PosInBoard(completed) ? completed : partial;
+    return PosInBoard(p) && _layer1[p] == EmptyPoint ? p : PASS;
+  }
+  m_bBudgetSpent = false;
   return _best_p;
 }
 
@@ -239,6 +255,10 @@ int GameInfo::XlAlphaBeta(int side, int alpha, int beta, int depth) {
   if (Exiting()) return 0;
   ++_node;
   if (_num > _max_num) _max_num = _num;
+  if (_node > m_nHardNodes || _vc4_node > m_nHardVc4Nodes) {
+    m_bBudgetSpent = true;
+    return alpha;
+  }
 
   // 2. A stored result.
   const int stored = XlReadHashTT(alpha, beta, depth);

@@ -18,6 +18,12 @@ inline constexpr int NOR_VC4_NODE = 10'000;
 inline constexpr int MAX_SEARCH_NODE = 10'000;
 inline constexpr int MAX_DEPTH = 18;
 inline constexpr int EXT_DEPTH = 3;
+// No further iteration starts once the four-threat nodes of a move pass this
+// many times the search-node budget.
+inline constexpr uint32_t kVc4NodesPerSearchNode = 10;
+// An iteration still running at this many times the budgets (search nodes,
+// four-threat nodes) is abandoned.
+inline constexpr uint32_t kHardLimitFactor = 3;
 
 inline constexpr uint32_t HASHTT_SIZE = 4'194'304;
 inline constexpr uint32_t VC4TT_SIZE = 1'048'576;
