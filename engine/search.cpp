@@ -204,6 +204,9 @@ int GameInfo::XlSearchRoot(int alpha, int beta, int depth) {
   int count = XlMoveGen(ml, side, mode, &def, true);
   if (count == 0) count = XlMoveGen(ml, side, mode, &def, false);
   if (count == 0) return -INF;
+  // Until a move has been searched the first candidate is the best one known.
+  if (!PosInBoard(m_best_ary.load(std::memory_order_relaxed)))
+    m_best_ary.store(ml[0], std::memory_order_relaxed);
 
   // 4. The move loop.
   int best = 0;

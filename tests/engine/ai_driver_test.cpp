@@ -98,7 +98,7 @@ class Driver : public ::testing::Test {
 
 TEST_F(Driver, SearchAnswerIsHandedOverOnTheThirdTick) {
   driver.SetExitFlag(&exitFlag);
-  request.nodeBudget = 1;  // one iteration keeps the sanitizer runs short
+  request.depthCap = 8;  // one iteration keeps the sanitizer runs short
   const uint64_t id = driver.threadStart(request);
   WaitForWorker();
   EXPECT_FALSE(driver.updataNowPlayTime());
@@ -111,7 +111,7 @@ TEST_F(Driver, SearchAnswerIsHandedOverOnTheThirdTick) {
   // The same search on an engine of its own gives the same move.
   GameInfo fresh;
   fresh.m_nAILevel = 3;
-  fresh.m_nSearchNodeBudget = 1;
+  fresh.m_nDepthCap = 8;
   EXPECT_EQ(fresh.XlSearch(record), MAKEPOS(answer->x, answer->y));
   EXPECT_FALSE(driver.Active());
   EXPECT_FALSE(driver.updataNowPlayTime()) << "one answer per request";

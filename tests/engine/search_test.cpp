@@ -36,6 +36,7 @@ class Search : public ::testing::Test {
     g.m_bIsForbid = false;
     g.m_nAILevel = 4;
     g.m_nSearchNodeBudget = MAX_SEARCH_NODE;
+    g.m_nDepthCap = 0;
     g.ClearStopRequest();
   }
 };
@@ -59,6 +60,22 @@ bool RandomPosition(std::mt19937& rng, int moves, bool rule, POSFORMAT* out) {
   out->num = static_cast<uint8_t>(g._num);
   for (int i = 0; i < g._num; ++i) out->pos[i] = g._moves[i];
   return true;
+}
+
+// A random position where neither side wins by fours: the search has to
+// search it.
+POSFORMAT QuietPosition(uint32_t seed, int moves) {
+  std::mt19937 rng(seed);
+  POSFORMAT record;
+  for (;;) {
+    if (!RandomPosition(rng, moves, false, &record)) continue;
+    GameInfo probe;
+    probe.XlLoadPosFormat(record);
+    probe._vc4_limit = MAX_VC4_NODE;
+    const bool win0 = probe.QVC4(0, nullptr) >= INF;
+    probe._vc4_limit = MAX_VC4_NODE;
+    if (!win0 && probe.QVC4(1, nullptr) < INF) return record;
+  }
 }
 
 ref::VcfQuestion QuestionOf(const POSFORMAT& record, bool rule) {
@@ -177,25 +194,35 @@ TEST_F(Search, PlaysAFourThreatWinThatTheSolverConfirms) {
 
 // --- The search proper -----------------------------------------------------------
 
-TEST_F(Search, StopsDeepeningOnceTheNodeBudgetIsSpent) {
-  std::mt19937 rng(5);
-  POSFORMAT record;
-  while (!RandomPosition(rng, 14, false, &record)) {
-  }
+TEST_F(Search, NodeBudgetEndsTheDeepening) {
+  const POSFORMAT record = QuietPosition(5, 14);
   GameInfo& g = engine();
-  g.m_nSearchNodeBudget = 1;
+  // With a depth cap of 8 exactly one iteration runs.
+  g.m_nDepthCap = 8;
   ASSERT_TRUE(PosInBoard(g.XlSearch(record)));
-  EXPECT_EQ(g.m_nCompletedDepth, 8) << "one iteration only";
-  // With the full budget, every iteration after the first started below it.
-  g.m_nSearchNodeBudget = MAX_SEARCH_NODE;
+  EXPECT_EQ(g.m_nCompletedDepth, 8);
+  // With the full budget the search deepens, and no iteration runs past
+  // three times the budget.
+  g.m_nDepthCap = 0;
   ASSERT_TRUE(PosInBoard(g.XlSearch(record)));
   EXPECT_GE(g.m_nCompletedDepth, 8);
+  EXPECT_LE(g._node, kHardLimitFactor * MAX_SEARCH_NODE + 1);
+  // A budget too small for one iteration still gives a legal move: the best
+  // root move found when the iteration was abandoned (on an engine whose
+  // tables know nothing of this position yet).
+  GameInfo fresh;
+  fresh.m_nSearchNodeBudget = 1;
+  const int p = fresh.XlSearch(record);
+  ASSERT_TRUE(PosInBoard(p));
+  EXPECT_EQ(fresh.m_nCompletedDepth, 0);
+  for (int i = 0; i < record.num; ++i) EXPECT_NE(record.pos[i], p);
+  EXPECT_FALSE(fresh.TimedOut()) << "the abandoned iteration leaves no stop behind";
 }
 
 TEST_F(Search, ValuesStayInRangeAndBlackAvoidsForbiddenPoints) {
   std::mt19937 rng(21);
   GameInfo& g = engine();
-  g.m_nSearchNodeBudget = 1;  // one iteration each keeps the sanitizer run short
+  g.m_nDepthCap = 8;  // one iteration each keeps the sanitizer run short
   int black = 0;
   for (int game = 0; game < 200 && black < 6; ++game) {
     POSFORMAT record;
@@ -221,17 +248,7 @@ TEST_F(Search, ValuesStayInRangeAndBlackAvoidsForbiddenPoints) {
 
 TEST_F(Search, StopFromAnotherThreadEndsTheSearchAndKeepsThePosition) {
   // A quiet position: no four-threat win for either side ends it early.
-  std::mt19937 rng(8);
-  POSFORMAT record;
-  for (;;) {
-    if (!RandomPosition(rng, 20, false, &record)) continue;
-    GameInfo probe;
-    probe.XlLoadPosFormat(record);
-    probe._vc4_limit = MAX_VC4_NODE;
-    const bool win0 = probe.QVC4(0, nullptr) >= INF;
-    probe._vc4_limit = MAX_VC4_NODE;
-    if (!win0 && probe.QVC4(1, nullptr) < INF) break;
-  }
+  const POSFORMAT record = QuietPosition(8, 20);
   GameInfo& g = engine();
   g.m_nSearchNodeBudget = 1u << 30;  // it would run for a long time
   std::atomic<int> result{-1};
@@ -244,7 +261,8 @@ TEST_F(Search, StopFromAnotherThreadEndsTheSearchAndKeepsThePosition) {
   EXPECT_EQ(test::CodesInconsistency(g), "");
   // The engine searches normally afterwards.
   g.ClearStopRequest();
-  g.m_nSearchNodeBudget = 1;
+  g.m_nSearchNodeBudget = MAX_SEARCH_NODE;
+  g.m_nDepthCap = 8;
   EXPECT_TRUE(PosInBoard(g.XlSearch(record)));
 }
 
