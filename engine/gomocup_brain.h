@@ -1,0 +1,227 @@
+// GomocupBrain: the engine as a brain of the Gomocup protocol, the line
+// protocol that Gomoku managers (Piskvork, tournament judges, analysis boards)
+// use to drive an engine over stdin/stdout. It reads command lines from a line
+// source and writes its answers to an output stream, flushing after each, so
+// the program `pbrain-gomoku` and the tests drive the same object.
+//
+//   Lines ............ LineReader: CR LF, LF or CR line ends; empty lines skipped
+//   Session .......... Run (until END or the end of input), HandleLine
+//   Game commands .... START, RECTSTART, RESTART, BEGIN, TURN, BOARD...DONE,
+//                      TAKEBACK, PLAY, YXBOARD...DONE, YXSHOWFORBID
+//   Other commands ... INFO key value, ABOUT, END
+//   Settings ......... BrainSettings (what INFO sets)
+//   Time ............. MoveBudgetMs (the thinking time of one move)
+//   Thinking ......... a worker thread per move, a deadline watch, the answer
+//
+// Answers. A bad line (unknown command: UNKNOWN; malformed arguments, a point
+// off the board or occupied, BEGIN on a non-empty board, a board size other
+// than 15, a game command before START: ERROR with the reason) changes
+// nothing. Moves of the opponent are only recorded: the manager judges fives
+// and forbidden points. The brain's own move is always an empty point, and for
+// Black under the forbidden rule not a forbidden one while any other is left.
+//
+// BOARD and YXBOARD. f = 1 marks the brain's stones, 2 the opponent's, 3 (a
+// continuous game) is refused. The side to move is the brain: equal counts make
+// it Black, one opponent stone more makes it White, anything else is refused.
+// Each colour's stones keep their given order and are interleaved Black first
+// into the move record.
+//
+// INFO rule (a bitmask) to the engine's one rule switch, the forbidden moves
+// of Black (double three, double four, overline):
+//   value & 4 (renju) ........ forbidden rule on
+//   exactly 2 ................ forbidden rule on (the Yixin-Board spelling of renju)
+//   value & 8 (caro) ......... refused with ERROR; the rule stays as it was
+//   0 (freestyle), 1, 3 ...... forbidden rule off. With the rule off an overline
+//                              counts as five for both sides, also under 1
+//                              ("exactly five"), which the brain says in a MESSAGE.
+//   negative or above 15 ..... refused with ERROR
+//
+// INFO gomoku_level N: 0..4 plays as the game's level N (LevelPlayer);
+// -1 (the default) is the time mode, the alpha-beta search at level 4 limits
+// with a node budget and a deadline from MoveBudgetMs.
+//
+// Threads. The reader thread (the caller of Run / HandleLine) owns every
+// object of the brain while no worker runs. A move request copies the record
+// into a job and starts a worker, which owns everything until it ends: it
+// searches, chooses the answer, adds it to the record and writes it. Before
+// the reader touches anything again it joins the worker (for any line but END
+// after stopping its search, so the move found so far is answered first). The
+// only cross-thread accesses are the atomic stop flags of the searching
+// engine, set by the reader or by the worker's deadline watch thread.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/board.h"
+#include "engine/game_info.h"
+#include "engine/level_player.h"
+#include "engine/quick_ai.h"
+
+namespace gomoku {
+
+// Splits a stream into lines at CR LF, LF or CR; empty lines are skipped.
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in) : in_(in) {}
+  // The next non-empty line without its end; false at the end of input.
+  bool Next(std::string& line);
+
+ private:
+  std::istream& in_;
+};
+
+// time_left's value for "no limit".
+inline constexpr int64_t kUnlimitedTimeLeft = 2147483647;
+
+// What INFO sets. Times in milliseconds.
+struct BrainSettings {
+  int64_t timeoutTurn = 5000;             // per move; 0 = play fast
+  int64_t timeoutMatch = 0;               // per game; 0 = no limit
+  int64_t timeLeft = kUnlimitedTimeLeft;  // sent before each move; may be negative
+  bool timeLeftKnown = false;             // no time_left yet: the whole timeout_match is left
+  int64_t maxMemory = 0;                  // bytes for the whole program; 0 = no limit
+  int rule = 0;                           // the last accepted INFO rule value
+  bool forbid = false;                    // Black's forbidden moves (from rule)
+  int gameType = 0;
+  std::string folder;
+  int level = -1;  // -1 time mode, 0..4 the game's levels
+};
+
+// Thinking time (ms) of a move with stones on the board:
+//   turn   = timeout_turn, or kFastMoveMs when timeout_turn is 0
+//   share  = time_left / max(8, (kExpectedStones - stones) / 2)
+//            when the match time is limited (timeout_match > 0 and time_left
+//            not 2147483647; before the first time_left, timeout_match is left)
+//   budget = min(turn, share) - max(kSafetyMs, min(turn, share) / 10), at least 0
+inline constexpr int64_t kFastMoveMs = 100;
+inline constexpr int64_t kSafetyMs = 30;
+inline constexpr int kExpectedStones = 120;
+inline constexpr int kMinMovesLeft = 8;
+int64_t MoveBudgetMs(const BrainSettings& settings, int stones);
+
+class GomocupBrain {
+ public:
+  using LineSource = std::function<bool(std::string&)>;
+
+  explicit GomocupBrain(std::ostream& out);
+  // Stops a search without answering and waits for it.
+  ~GomocupBrain();
+  GomocupBrain(const GomocupBrain&) = delete;
+  GomocupBrain& operator=(const GomocupBrain&) = delete;
+
+  // Handles lines until END (a search in progress is stopped unanswered) or
+  // the end of input (a search in progress is waited for). Returns 0.
+  int Run(const LineSource& next);
+  // One line; false once END was read. A move request returns at once; its
+  // answer is written by the worker.
+  bool HandleLine(const std::string& line);
+  // Waits until the move being thought about has been answered.
+  void WaitForMove();
+
+  // For tests, read while no move is being thought about.
+  const BrainSettings& Settings() const { return settings_; }
+  const POSFORMAT& Record() const { return record_; }
+  bool Started() const { return started_; }
+
+ private:
+  // A BOARD or YXBOARD block being read.
+  struct Block {
+    bool think = true;          // BOARD answers a move; YXBOARD does not
+    std::vector<int> own, opp;  // packed points in the given order
+    std::string error;          // the first problem; the block is refused at DONE
+  };
+  // What a worker needs, copied when the move is requested.
+  struct Job {
+    POSFORMAT record;
+    std::chrono::steady_clock::time_point deadline;
+    int64_t budgetMs = 0;
+    int level = -1;
+    bool forbid = false;
+  };
+
+  // --- Lines and commands (reader thread) ---------------------------------
+  // TURN (the opponent's stone, then the brain's move) and PLAY (the brain's own).
+  void HandleStone(const std::string& word, const std::string& rest,
+                   std::chrono::steady_clock::time_point received);
+  void HandleTakeback(const std::string& rest);
+  void HandleBlockLine(const std::string& line);
+  void FinishBlock();
+  void HandleInfo(const std::string& args);
+  bool CheckStarted();
+  void NewGame();
+
+  // --- Thinking ------------------------------------------------------------
+  // Starts the worker for the side to move of the record.
+  void StartThinking(std::chrono::steady_clock::time_point received);
+  // Waits for the worker; with stop, its search is stopped first (quiet: and
+  // its answer dropped).
+  void FinishThinking(bool stop, bool quiet);
+  // The worker: search under the deadline, then the answer.
+  void Think(const Job& job);
+  // The engines' moves in order of preference (any may be PASS or unusable).
+  std::vector<int> Search(const Job& job);
+  // After the search, with the watch gone: the node rate, a failed table set-up.
+  void AfterSearch(const Job& job, std::chrono::steady_clock::duration took);
+  // The first usable candidate, else the quick AI's move, else any empty point.
+  int ChooseAnswer(const Job& job, const std::vector<int>& candidates);
+  // Stops the searching engine (any thread).
+  void StopSearch();
+
+  // --- Engines ---------------------------------------------------------------
+  void ResetSearchEngine();
+  void ResetLevelPlayer();
+  GameInfo::TableAllocator Allocator(uint64_t* counter);
+  int QuickMove(const POSFORMAT& record, bool forbid, int level);
+  // Forbidden points of Black in the record's position (empty when White is to move).
+  std::vector<int> ForbiddenPoints(const POSFORMAT& record, bool forbid);
+
+  void Send(const std::string& line);
+  static std::string PointText(int p);
+
+  std::ostream& out_;
+  std::mutex outMutex_;
+
+  bool started_ = false;
+  bool ended_ = false;
+  POSFORMAT record_;
+  BrainSettings settings_;
+  std::unique_ptr<Block> block_;
+
+  // The time mode's search engine and the level mode's player; each counts
+  // the table bytes it allocated.
+  std::unique_ptr<GameInfo> search_;
+  uint64_t searchBytes_ = 0;
+  std::unique_ptr<LevelPlayer> level_;
+  uint64_t levelBytes_ = 0;
+  uint64_t tableBytes_ = 0;  // the sum, checked against max_memory
+  // The tables did not fit the memory limit; cleared when the limit changes.
+  bool tablesRefused_ = false;
+  bool memoryMessageSent_ = false;
+  // Searched nodes per millisecond, measured in the time mode.
+  double nodesPerMs_ = 40.0;
+
+  // Rule questions and the quick AI's fallback moves.
+  std::unique_ptr<GameInfo> judge_;
+  std::unique_ptr<GameInfo> quickBoard_;
+  std::unique_ptr<QuickAi> quick_;
+
+  // --- Shared with the worker and its watch ----------------------------------
+  std::thread worker_;
+  std::atomic<bool> workerDone_{true};
+  std::mutex stopMutex_;
+  GameInfo* stoppable_ = nullptr;  // the engine the running search works on; under stopMutex_
+  std::atomic<bool> stopRequested_{false};
+  std::atomic<bool> quiet_{false};
+};
+
+}  // namespace gomoku

@@ -1,0 +1,731 @@
+// pbrain-gomoku, the engine as a Gomocup brain. Scripted sessions run the
+// real program on two pipes: its moves are empty points in every mode and
+// colour, it completes a five from BOARD with the colours worked out from the
+// counts, its forbidden-point list matches the reference positions, bad input
+// is refused and the position survives it, END stops a long search, and any
+// line end works. In-process cases drive GomocupBrain for what the program
+// does not show: the INFO settings, the BOARD record order, the thinking time.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/board.h"
+#include "engine/engine_log.h"
+#include "engine/game_info.h"
+#include "engine/gomocup_brain.h"
+
+namespace gomoku {
+namespace {
+
+using namespace std::chrono_literals;
+
+// ---------------------------------------------------------------------------
+// The program on two pipes
+
+class BrainProcess {
+ public:
+  BrainProcess() {
+    signal(SIGPIPE, SIG_IGN);
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[0]);
+      close(in[1]);
+      close(out[0]);
+      close(out[1]);
+      execl(PBRAIN_GOMOKU_PATH, PBRAIN_GOMOKU_PATH, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+  }
+  ~BrainProcess() {
+    if (to_ >= 0) close(to_);
+    if (pid_ > 0 && !ExitsWithin(10s)) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (from_ >= 0) close(from_);
+  }
+  bool Running() const { return pid_ > 0 && to_ >= 0; }
+
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(write(to_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void Line(const std::string& line) { Send(line + "\n"); }
+
+  // The next line of output; nothing on the end of output or after a
+  // generous wait.
+  std::optional<std::string> Read(std::chrono::milliseconds wait = 30s) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (true) {
+      const size_t end = buffer_.find('\n');
+      if (end != std::string::npos) {
+        std::string line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        return line;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return std::nullopt;
+      pollfd p{from_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+      char chunk[4096];
+      const ssize_t n = read(from_, chunk, sizeof chunk);
+      if (n <= 0) return std::nullopt;
+      buffer_.append(chunk, static_cast<size_t>(n));
+    }
+  }
+  std::string Ask(const std::string& line) {
+    Line(line);
+    return Read().value_or("<no answer>");
+  }
+
+  // The process has ended (with status 0) within wait.
+  bool ExitsWithin(std::chrono::milliseconds wait, int* status = nullptr) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (true) {
+      int s = 0;
+      if (waitpid(pid_, &s, WNOHANG) == pid_) {
+        pid_ = -1;
+        if (status) *status = s;
+        return true;
+      }
+      if (std::chrono::steady_clock::now() >= until) return false;
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int to_ = -1;
+  int from_ = -1;
+  std::string buffer_;
+};
+
+using Point = std::pair<int, int>;
+
+// "x,y" as a point, or nothing.
+std::optional<Point> MoveOf(const std::string& answer) {
+  int x = -1, y = -1;
+  char rest = 0;
+  if (std::sscanf(answer.c_str(), "%d,%d%c", &x, &y, &rest) != 2) return std::nullopt;
+  if (x < 0 || x >= BW || y < 0 || y >= BW) return std::nullopt;
+  return Point{x, y};
+}
+
+std::string Text(Point p) {
+  return std::to_string(p.first) + "," + std::to_string(p.second);
+}
+
+// Sends a block of stones: own (f = 1) and opponent's (f = 2), then DONE.
+void SendBlock(BrainProcess& brain, const std::string& command, const std::vector<Point>& own,
+               const std::vector<Point>& opp) {
+  std::string block = command + "\n";
+  for (Point p : own) block += Text(p) + ",1\n";
+  for (Point p : opp) block += Text(p) + ",2\n";
+  brain.Send(block + "DONE\n");
+}
+
+// Black's forbidden points in the record of points, by the engine's judge.
+std::set<Point> ForbiddenFor(const std::vector<Point>& record) {
+  GameInfo judge;
+  judge.m_bIsForbid = true;
+  POSFORMAT r;
+  for (Point p : record) r.pos[r.num++] = static_cast<uint8_t>(MAKEPOS(p.first, p.second));
+  std::set<Point> points;
+  if (!judge.XlLoadPosFormat(r)) return points;
+  for (int y = 0; y < BW; ++y)
+    for (int x = 0; x < BW; ++x)
+      if (judge.XlIsF(MAKEPOS(x, y))) points.insert({x, y});
+  return points;
+}
+
+// ---------------------------------------------------------------------------
+// Moves
+
+TEST(pbrainSession, EveryAnswerIsAnEmptyPointInEveryModeAndColour) {
+  struct Case {
+    const char* name;
+    int level;
+    int rule;
+    bool brainBlack;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"time mode, freestyle, Black", -1, 0, true},
+      {"time mode, renju, Black",     -1, 4, true},
+      {"time mode, renju, White",     -1, 4, false},
+      {"level 0, freestyle, White",    0, 0, false},
+      {"level 2, renju, Black",        2, 4, true},
+      {"level 4, exactly five, White", 4, 1, false},
+  };
+  // clang-format on
+  // The opponent plays the first empty point of this walk around the centre.
+  std::vector<Point> walk;
+  for (int r = 0; r < 7; ++r)
+    for (int dy = -r; dy <= r; ++dy)
+      for (int dx = -r; dx <= r; ++dx)
+        if (std::max(std::abs(dx), std::abs(dy)) == r) walk.push_back({7 + dx, 7 + dy});
+
+  BrainProcess brain;
+  ASSERT_TRUE(brain.Running());
+  ASSERT_EQ(brain.Ask("START 15"), "OK");
+  brain.Line("INFO timeout_turn 200");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(brain.Ask("RESTART"), "OK");
+    brain.Line("INFO rule " + std::to_string(c.rule));
+    if (c.rule == 1) {
+      ASSERT_EQ(brain.Read().value_or("").rfind("MESSAGE ", 0), 0u);
+    }
+    brain.Line("INFO gomoku_level " + std::to_string(c.level));
+    std::vector<Point> record;
+    auto opponent = [&] {
+      for (Point p : walk)
+        if (std::find(record.begin(), record.end(), p) == record.end()) return p;
+      return Point{0, 0};
+    };
+    for (int move = 0; move < 8; ++move) {
+      std::string command = "BEGIN";
+      if (move > 0 || !c.brainBlack) {
+        const Point p = opponent();
+        record.push_back(p);
+        command = "TURN " + Text(p);
+      }
+      const bool brainToMoveIsBlack = record.size() % 2 == 0;
+      const std::set<Point> forbidden =
+          c.rule == 4 && brainToMoveIsBlack ? ForbiddenFor(record) : std::set<Point>{};
+      const std::string answer = brain.Ask(command);
+      const std::optional<Point> m = MoveOf(answer);
+      ASSERT_TRUE(m) << command << " answered " << answer;
+      EXPECT_EQ(std::find(record.begin(), record.end(), *m), record.end())
+          << command << " answered the occupied " << answer;
+      EXPECT_FALSE(forbidden.count(*m)) << command << " answered the forbidden " << answer;
+      record.push_back(*m);
+    }
+  }
+  brain.Line("END");
+  EXPECT_TRUE(brain.ExitsWithin(10s));
+}
+
+TEST(pbrainBoard, CompletesItsOwnFiveWithColoursFromTheCounts) {
+  struct Case {
+    const char* name;
+    std::vector<Point> own, opp;
+    std::set<Point> expected;
+  };
+  const Case cases[] = {
+      // Equal counts: the brain is Black. Both sides have a four; the
+      // brain's own open four wins, the opponent's five point is a loss.
+      {"Black, open four against a four",
+       {{5, 7}, {6, 7}, {7, 7}, {8, 7}},
+       {{0, 0}, {0, 1}, {0, 2}, {0, 3}},
+       {{4, 7}, {9, 7}}},
+      // One opponent stone more: the brain is White.
+      {"White, closed four against an open four",
+       {{0, 0}, {0, 1}, {0, 2}, {0, 3}},
+       {{5, 7}, {6, 7}, {7, 7}, {8, 7}, {14, 14}},
+       {{0, 4}}},
+      {"Black, split four",
+       {{3, 3}, {5, 3}, {6, 3}, {7, 3}},
+       {{10, 10}, {11, 11}, {12, 12}, {13, 13}},
+       {{4, 3}}},
+      {"White, diagonal four among other stones",
+       {{2, 12}, {3, 11}, {4, 10}, {5, 9}, {9, 9}},
+       {{7, 7}, {8, 7}, {7, 8}, {9, 6}, {12, 3}, {1, 1}},
+       {{6, 8}, {1, 13}}},
+  };
+  BrainProcess brain;
+  ASSERT_TRUE(brain.Running());
+  ASSERT_EQ(brain.Ask("START 15"), "OK");
+  brain.Line("INFO timeout_turn 300");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SendBlock(brain, "BOARD", c.own, c.opp);
+    const std::string answer = brain.Read().value_or("<no answer>");
+    const std::optional<Point> m = MoveOf(answer);
+    ASSERT_TRUE(m) << answer;
+    EXPECT_TRUE(c.expected.count(*m)) << "answered " << answer;
+  }
+}
+
+TEST(pbrainBoard, BlackNeverBlocksOnItsForbiddenPoint) {
+  // White's only five point 7,7 is a double three for Black: with the rule
+  // off Black must block there, with renju it may not play there.
+  const std::vector<Point> black = {{5, 7}, {6, 7}, {7, 5}, {7, 6}, {12, 12}};
+  const std::vector<Point> white = {{8, 8}, {9, 9}, {10, 10}, {11, 11}, {0, 14}};
+  BrainProcess brain;
+  ASSERT_TRUE(brain.Running());
+  ASSERT_EQ(brain.Ask("START 15"), "OK");
+  brain.Line("INFO timeout_turn 300");
+
+  brain.Line("INFO rule 0");
+  SendBlock(brain, "BOARD", black, white);
+  EXPECT_EQ(brain.Read().value_or("<no answer>"), "7,7");
+
+  brain.Line("INFO rule 4");
+  SendBlock(brain, "YXBOARD", black, white);
+  EXPECT_EQ(brain.Ask("YXSHOWFORBID"), "FORBID 0707.");
+  SendBlock(brain, "BOARD", black, white);
+  const std::string answer = brain.Read().value_or("<no answer>");
+  const std::optional<Point> m = MoveOf(answer);
+  ASSERT_TRUE(m) << answer;
+  EXPECT_NE(*m, Point(7, 7));
+  EXPECT_EQ(std::count(black.begin(), black.end(), *m) + std::count(white.begin(), white.end(), *m),
+            0);
+}
+
+// ---------------------------------------------------------------------------
+// Forbidden points
+
+struct ReferencePosition {
+  std::vector<Point> moves;      // Black first
+  std::vector<Point> forbidden;  // Black's, row by row
+};
+
+std::vector<ReferencePosition> ReadReferencePositions() {
+  std::ifstream in(GOMOKU_TEST_DATA "/forbidden-points.txt");
+  std::vector<ReferencePosition> positions;
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t bar = line.find('|');
+    if (bar == std::string::npos) continue;
+    ReferencePosition r;
+    auto points = [](const std::string& text) {
+      std::vector<Point> out;
+      std::istringstream words(text);
+      std::string w;
+      while (words >> w)
+        if (auto p = MoveOf(w)) out.push_back(*p);
+      return out;
+    };
+    r.moves = points(line.substr(0, bar));
+    r.forbidden = points(line.substr(bar + 1));
+    std::sort(r.forbidden.begin(), r.forbidden.end(), [](Point a, Point b) {
+      return std::make_pair(a.second, a.first) < std::make_pair(b.second, b.first);
+    });
+    positions.push_back(r);
+  }
+  return positions;
+}
+
+std::string ForbidAnswer(const std::vector<Point>& points) {
+  std::string answer = "FORBID ";
+  char cell[8];
+  for (Point p : points) {
+    std::snprintf(cell, sizeof cell, "%02d%02d", p.first, p.second);
+    answer += cell;
+  }
+  return answer + ".";
+}
+
+TEST(pbrainForbid, ListsTheForbiddenPointsOfTheReferencePositions) {
+  const std::vector<ReferencePosition> positions = ReadReferencePositions();
+  ASSERT_EQ(positions.size(), 200u);
+  BrainProcess brain;
+  ASSERT_TRUE(brain.Running());
+  ASSERT_EQ(brain.Ask("START 15"), "OK");
+  brain.Line("INFO rule 4");
+  int withPoints = 0;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    const ReferencePosition& r = positions[i];
+    ASSERT_EQ(r.moves.size() % 2, 0u) << "position " << i << " has White to move";
+    std::vector<Point> black, white;
+    for (size_t k = 0; k < r.moves.size(); ++k) (k % 2 ? white : black).push_back(r.moves[k]);
+    SendBlock(brain, "YXBOARD", black, white);
+    EXPECT_EQ(brain.Ask("YXSHOWFORBID"), ForbidAnswer(r.forbidden)) << "position " << i;
+    withPoints += !r.forbidden.empty();
+  }
+  EXPECT_GT(withPoints, 50);
+}
+
+TEST(pbrainForbid, ListsOnlyForBlackToMoveUnderARenjuRule) {
+  // A double three of Black at 8,7 and nothing else forbidden.
+  const std::vector<Point> black = {{6, 7}, {7, 7}, {8, 5}, {8, 6}};
+  const std::vector<Point> white = {{0, 0}, {0, 14}, {14, 0}, {14, 14}};
+  struct Case {
+    const char* lines;  // sent first, each answer read
+    int answers;        // answers to the lines
+    bool blackToMove;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"INFO rule 4", 0, true, "FORBID 0807."},
+      {"INFO rule 0", 0, true, "FORBID ."},
+      {"INFO rule 1", 1, true, "FORBID ."},      // a MESSAGE about overlines
+      {"INFO rule 2", 1, true, "FORBID 0807."},  // a MESSAGE: taken as renju
+      {"INFO rule 5", 0, true, "FORBID 0807."},
+      {"INFO rule 8", 1, true, "FORBID 0807."},  // ERROR: caro; renju stays
+      {"INFO rule 4", 0, false, "FORBID ."},
+  };
+  BrainProcess brain;
+  ASSERT_TRUE(brain.Running());
+  ASSERT_EQ(brain.Ask("START 15"), "OK");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    brain.Line(c.lines);
+    for (int i = 0; i < c.answers; ++i) brain.Read();
+    if (c.blackToMove) {
+      SendBlock(brain, "YXBOARD", black, white);
+    } else {
+      // One Black stone more: the side to move (own stones) is White.
+      std::vector<Point> more = black;
+      more.push_back({14, 7});
+      SendBlock(brain, "YXBOARD", white, more);
+    }
+    EXPECT_EQ(brain.Ask("YXSHOWFORBID"), c.expected);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Bad input
+
+TEST(pbrainBadInput, IsRefusedAndThePositionStaysAsItWas) {
+  struct Case {
+    const char* input;   // one or more lines
+    const char* answer;  // how the single answer starts
+  };
+  const Case cases[] = {
+      {"hello world", "UNKNOWN"},
+      {"%%% 1,2", "UNKNOWN"},
+      {"TURN 15,0", "ERROR"},
+      {"TURN -1,3", "ERROR"},
+      {"TURN 7,7", "ERROR"},  // occupied
+      {"TURN 7", "ERROR"},
+      {"TURN a,b", "ERROR"},
+      {"TURN 3,4,5", "ERROR"},
+      {"TURN", "ERROR"},
+      {"PLAY 8,7", "ERROR"},  // occupied
+      {"PLAY 3,99", "ERROR"},
+      {"BEGIN", "ERROR"},  // the board is not empty
+      {"BEGIN now", "ERROR"},
+      {"START 19", "ERROR"},
+      {"START 15x", "ERROR"},
+      {"RECTSTART 15,20", "ERROR"},
+      {"RECTSTART 15", "ERROR"},
+      {"INFO timeout_turn abc", "ERROR"},
+      {"INFO timeout_match -5", "ERROR"},
+      {"INFO max_memory -1", "ERROR"},
+      {"INFO rule 8", "ERROR"},
+      {"INFO rule many", "ERROR"},
+      {"INFO gomoku_level 7", "ERROR"},
+      {"INFO", "ERROR"},
+      {"TAKEBACK 7,7", "ERROR"},  // not the last stone
+      {"TAKEBACK 0,0", "ERROR"},  // empty
+      {"TAKEBACK 7", "ERROR"},
+      {"DONE", "ERROR"},
+      {"YXSHOWFORBID now", "ERROR"},
+      {"BOARD\n3,3,3\nDONE", "ERROR"},                       // a continuous game
+      {"BOARD\n1,1,1\n1,1,2\nDONE", "ERROR"},                // the same point twice
+      {"BOARD\n1,1,1\n2,2,1\nDONE", "ERROR"},                // two own, no opponent's
+      {"BOARD\n1,1,2\n2,2,2\n3,3,2\n4,4,1\nDONE", "ERROR"},  // counts
+      {"BOARD\n20,1,1\n2,2,2\nDONE", "ERROR"},               // off the board
+      {"BOARD\nxyz\n2,2,2\nDONE", "ERROR"},
+      {"BOARD extra\nDONE", "ERROR"},
+      {"YXBOARD\n1,1,5\n2,2,2\nDONE", "ERROR"},  // unknown mark
+  };
+  // The position: Black 7,7, White 8,7, Black 7,8.
+  const std::vector<std::string> stones = {"7,7", "8,7", "7,8"};
+
+  BrainProcess brain;
+  ASSERT_TRUE(brain.Running());
+  ASSERT_EQ(brain.Ask("START 15"), "OK");
+  brain.Line("INFO gomoku_level 0");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    ASSERT_EQ(brain.Ask("RESTART"), "OK");
+    for (const std::string& s : stones) ASSERT_EQ(brain.Ask("PLAY " + s), s);
+    const std::string answer = brain.Ask(c.input);
+    EXPECT_EQ(answer.rfind(c.answer, 0), 0u) << "answered " << answer;
+    // Exactly the same stones: each comes back off as the last one, and then
+    // the board is empty.
+    for (auto s = stones.rbegin(); s != stones.rend(); ++s)
+      EXPECT_EQ(brain.Ask("TAKEBACK " + *s), "OK") << "taking back " << *s;
+    EXPECT_TRUE(MoveOf(brain.Ask("BEGIN")));
+  }
+}
+
+TEST(pbrainBadInput, GameCommandsBeforeStartAreRefused) {
+  BrainProcess brain;
+  ASSERT_TRUE(brain.Running());
+  for (const char* line :
+       {"BEGIN", "TURN 7,7", "PLAY 7,7", "TAKEBACK 7,7", "RESTART", "YXSHOWFORBID",
+        "BOARD\n7,7,1\n8,8,2\nDONE", "START 14", "YXBOARD\n7,7,1\n8,8,2\nDONE", "BEGIN"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(brain.Ask(line).rfind("ERROR", 0), 0u);
+  }
+  EXPECT_EQ(brain.Ask("ABOUT").rfind("name=\"pbrain-gomoku\"", 0), 0u);
+  ASSERT_EQ(brain.Ask("START 15"), "OK");
+  // Nothing was recorded: the board is empty.
+  brain.Line("INFO gomoku_level 0");
+  EXPECT_EQ(brain.Ask("BEGIN"), "7,7");
+}
+
+// ---------------------------------------------------------------------------
+// Threads and lines
+
+// A middle game without an immediate win for either side; the brain is White.
+const std::vector<Point> kMiddleOwn = {{8, 8}, {6, 6}, {9, 7}};
+const std::vector<Point> kMiddleOpp = {{7, 7}, {7, 8}, {8, 6}, {6, 9}};
+
+TEST(pbrainThreads, EndStopsALongSearchAndExits) {
+  BrainProcess brain;
+  ASSERT_TRUE(brain.Running());
+  ASSERT_EQ(brain.Ask("START 15"), "OK");
+  brain.Line("INFO timeout_turn 1000000");
+  brain.Line("INFO timeout_match 0");
+  SendBlock(brain, "BOARD", kMiddleOwn, kMiddleOpp);
+  // Give the search time to get under way (no timing is asserted on it).
+  std::this_thread::sleep_for(300ms);
+  brain.Line("END");
+  EXPECT_TRUE(brain.ExitsWithin(3s));
+}
+
+TEST(pbrainThreads, AnotherCommandWhileThinkingHasTheMoveAnsweredFirst) {
+  BrainProcess brain;
+  ASSERT_TRUE(brain.Running());
+  ASSERT_EQ(brain.Ask("START 15"), "OK");
+  brain.Line("INFO timeout_turn 1000000");
+  SendBlock(brain, "BOARD", kMiddleOwn, kMiddleOpp);
+  std::this_thread::sleep_for(300ms);
+  brain.Line("ABOUT");
+  const std::string move = brain.Read().value_or("<no answer>");
+  const std::optional<Point> m = MoveOf(move);
+  ASSERT_TRUE(m) << move;
+  EXPECT_EQ(std::count(kMiddleOwn.begin(), kMiddleOwn.end(), *m) +
+                std::count(kMiddleOpp.begin(), kMiddleOpp.end(), *m),
+            0);
+  EXPECT_EQ(brain.Read().value_or("").rfind("name=\"pbrain-gomoku\"", 0), 0u);
+  // The move went into the record: it is the last stone.
+  EXPECT_EQ(brain.Ask("TAKEBACK " + Text(*m)), "OK");
+  brain.Line("END");
+  int status = -1;
+  ASSERT_TRUE(brain.ExitsWithin(10s, &status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(pbrainLines, AnyLineEndAndAnyCaseWork) {
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(end[0] == '\r' && end[1] ? "CR LF" : (end[0] == '\n' ? "LF" : "CR"));
+    BrainProcess brain;
+    ASSERT_TRUE(brain.Running());
+    brain.Send(std::string("start 15") + end + "Info gomoku_level 0" + end + "begin" + end);
+    EXPECT_EQ(brain.Read().value_or(""), "OK");
+    EXPECT_EQ(brain.Read().value_or(""), "7,7");
+    // The last stone is the brain's answer, so 8,8 cannot be taken back.
+    brain.Send(std::string("TuRn 8,8") + end + end + "  takeback 8,8  " + end);
+    const std::optional<Point> m = MoveOf(brain.Read().value_or(""));
+    ASSERT_TRUE(m);
+    EXPECT_NE(*m, Point(7, 7));
+    EXPECT_NE(*m, Point(8, 8));
+    EXPECT_EQ(brain.Read().value_or("").rfind("ERROR", 0), 0u);
+    brain.Send(std::string("END") + end);
+    EXPECT_TRUE(brain.ExitsWithin(10s));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// In-process: settings, record order, thinking time
+
+// A brain on a string stream, driven line by line.
+class InProcess {
+ public:
+  InProcess() : brain_(out_) {
+    SetEngineLogSink([](const std::string&) {});
+  }
+  ~InProcess() { SetEngineLogSink(nullptr); }
+  // The answers to line (the move's too, once it is thought about).
+  std::vector<std::string> Lines(const std::string& line) {
+    brain_.HandleLine(line);
+    brain_.WaitForMove();
+    std::vector<std::string> lines;
+    std::string l;
+    std::istringstream in(out_.str().substr(read_));
+    while (std::getline(in, l)) lines.push_back(l);
+    read_ = out_.str().size();
+    return lines;
+  }
+  GomocupBrain& brain() { return brain_; }
+
+ private:
+  std::ostringstream out_;
+  GomocupBrain brain_;
+  size_t read_ = 0;
+};
+
+TEST(pbrainInfo, ValuesAreTakenOrRefusedKeepingTheOldSetting) {
+  struct Case {
+    const char* line;
+    const char* answer;  // how the answer starts; "" for none
+    int64_t (*field)(const BrainSettings&);
+    int64_t expected;
+  };
+  auto turn = +[](const BrainSettings& s) { return s.timeoutTurn; };
+  auto match = +[](const BrainSettings& s) { return s.timeoutMatch; };
+  auto left = +[](const BrainSettings& s) { return s.timeLeft; };
+  auto memory = +[](const BrainSettings& s) { return s.maxMemory; };
+  auto forbid = +[](const BrainSettings& s) { return int64_t{s.forbid}; };
+  auto type = +[](const BrainSettings& s) { return int64_t{s.gameType}; };
+  auto level = +[](const BrainSettings& s) { return int64_t{s.level}; };
+  const Case cases[] = {
+      {"INFO timeout_turn 300", "", turn, 300},
+      {"INFO timeout_turn -1", "ERROR", turn, 300},
+      {"INFO timeout_turn 12x", "ERROR", turn, 300},
+      {"INFO timeout_turn", "ERROR", turn, 300},
+      {"info TIMEOUT_TURN 400", "", turn, 400},
+      {"INFO timeout_match 180000", "", match, 180000},
+      {"INFO timeout_match 1.5", "ERROR", match, 180000},
+      {"INFO time_left -200", "", left, -200},
+      {"INFO time_left soon", "ERROR", left, -200},
+      {"INFO max_memory 83886080", "", memory, 83886080},
+      {"INFO max_memory lots", "ERROR", memory, 83886080},
+      {"INFO rule 4", "", forbid, 1},
+      {"INFO rule 8", "ERROR", forbid, 1},
+      {"INFO rule 12", "ERROR", forbid, 1},
+      {"INFO rule 16", "ERROR", forbid, 1},
+      {"INFO rule -1", "ERROR", forbid, 1},
+      {"INFO rule 1", "MESSAGE", forbid, 0},
+      {"INFO rule 2", "MESSAGE", forbid, 1},
+      {"INFO rule 0", "", forbid, 0},
+      {"INFO game_type 2", "", type, 2},
+      {"INFO game_type 9", "ERROR", type, 2},
+      {"INFO gomoku_level 3", "", level, 3},
+      {"INFO gomoku_level 5", "ERROR", level, 3},
+      {"INFO gomoku_level -2", "ERROR", level, 3},
+      {"INFO gomoku_level -1", "", level, -1},
+      {"INFO some_new_key 17", "", level, -1},
+      {"INFO evaluate 7,7", "", level, -1},
+      {"INFO", "ERROR", level, -1},
+  };
+  InProcess p;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::vector<std::string> lines = p.Lines(c.line);
+    if (c.answer[0]) {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0].rfind(c.answer, 0), 0u) << lines[0];
+    } else {
+      EXPECT_TRUE(lines.empty()) << lines[0];
+    }
+    EXPECT_EQ(c.field(p.brain().Settings()), c.expected);
+  }
+  EXPECT_TRUE(p.Lines("INFO folder /a folder/with spaces").empty());
+  EXPECT_EQ(p.brain().Settings().folder, "/a folder/with spaces");
+}
+
+TEST(pbrainBoard, EachColourKeepsItsOrderInterleavedBlackFirst) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    std::vector<Point> record;
+  };
+  const Case cases[] = {
+      {"equal counts: own is Black",
+       {"1,1,1", "2,2,2", "3,3,1", "4,4,2"},
+       {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+      {"mixed order", {"5,5,2", "3,3,1", "6,6,2", "1,1,1"}, {{3, 3}, {5, 5}, {1, 1}, {6, 6}}},
+      {"one opponent's more: own is White",
+       {"9,9,1", "1,1,2", "8,8,1", "2,2,2", "3,3,2"},
+       {{1, 1}, {9, 9}, {2, 2}, {8, 8}, {3, 3}}},
+      {"empty board", {}, {}},
+  };
+  InProcess p;
+  ASSERT_EQ(p.Lines("START 15"), std::vector<std::string>{"OK"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.brain().HandleLine("YXBOARD");
+    for (const char* l : c.lines) p.brain().HandleLine(l);
+    EXPECT_TRUE(p.Lines("DONE").empty());
+    const POSFORMAT& r = p.brain().Record();
+    std::vector<Point> record;
+    for (int i = 0; i < r.num; ++i) record.push_back({POSX(r.pos[i]), POSY(r.pos[i])});
+    EXPECT_EQ(record, c.record);
+  }
+}
+
+TEST(pbrainInfo, TooLittleMemoryForTheTablesLeavesTheQuickAiToPlay) {
+  InProcess p;
+  ASSERT_EQ(p.Lines("START 15"), std::vector<std::string>{"OK"});
+  p.Lines("INFO timeout_turn 200");
+  p.Lines("INFO max_memory 1000000");
+  std::vector<std::string> lines = p.Lines("TURN 7,7");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("MESSAGE ", 0), 0u) << lines[0];
+  EXPECT_TRUE(MoveOf(lines[1])) << lines[1];
+  // Said once; the quick AI goes on answering.
+  lines = p.Lines("TURN 10,10");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(MoveOf(lines[0])) << lines[0];
+  // With room the search plays again, without a message.
+  p.Lines("INFO max_memory 0");
+  lines = p.Lines("TURN 3,3");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(MoveOf(lines[0])) << lines[0];
+}
+
+TEST(pbrainTime, TheBudgetStaysWithinTheTurnAndTheMatchTime) {
+  // 1. Anchors.
+  BrainSettings s;
+  EXPECT_EQ(MoveBudgetMs(s, 0), 4500);  // the default 5 s turn, no match limit
+  s.timeoutTurn = 0;
+  EXPECT_EQ(MoveBudgetMs(s, 0), kFastMoveMs - kSafetyMs);
+  s.timeoutTurn = 30000;
+  s.timeoutMatch = 180000;
+  EXPECT_EQ(MoveBudgetMs(s, 0), 2700);  // before time_left: the match time over 60 moves
+  s.timeLeftKnown = true;
+  s.timeLeft = kUnlimitedTimeLeft;
+  EXPECT_EQ(MoveBudgetMs(s, 0), 27000);
+
+  // 2. Properties over a grid: never more than the turn allows (less a
+  // margin), never more than an eighth of the time left, nothing without time.
+  for (int64_t turn : {0, 20, 200, 1000, 30000})
+    for (int64_t match : {0, 180000})
+      for (int64_t timeLeft : std::vector<int64_t>{-100, 0, 100, 5000, 180000, kUnlimitedTimeLeft})
+        for (int stones : {0, 60, 150, 224}) {
+          SCOPED_TRACE(testing::Message() << "turn " << turn << " match " << match << " left "
+                                          << timeLeft << " stones " << stones);
+          BrainSettings t;
+          t.timeoutTurn = turn;
+          t.timeoutMatch = match;
+          t.timeLeft = timeLeft;
+          t.timeLeftKnown = true;
+          const int64_t budget = MoveBudgetMs(t, stones);
+          const int64_t cap = turn > 0 ? turn : kFastMoveMs;
+          EXPECT_GE(budget, 0);
+          EXPECT_LE(budget, cap - std::min(cap, kSafetyMs));
+          const bool limited = match > 0 && timeLeft != kUnlimitedTimeLeft;
+          if (limited) {
+            EXPECT_LE(budget, std::max<int64_t>(0, timeLeft / kMinMovesLeft));
+            if (timeLeft <= 0) {
+              EXPECT_EQ(budget, 0);
+            }
+          } else if (cap >= 300) {
+            // Without a match limit most of the turn is used.
+            EXPECT_GE(budget, cap * 8 / 10);
+          }
+        }
+}
+
+}  // namespace
+}  // namespace gomoku
