@@ -76,12 +76,12 @@ int GameInfo::XlSearch(const POSFORMAT& record) {
   const int n = record.num;
   // 1. Set-up and the record.
   EngineLog("XlSearch is go.pos.num is " + std::to_string(n));
-  if (Exiting()) return PASS;
-  _time_out.store(0, std::memory_order_relaxed);
   m_best_ary.store(PASS, std::memory_order_relaxed);
   m_ai_best_move.store(PASS, std::memory_order_relaxed);
   m_nCompletedBest.store(PASS, std::memory_order_relaxed);
   m_nCompletedDepth = m_nCompletedValue = 0;
+  if (Exiting()) return PASS;
+  _time_out.store(0, std::memory_order_relaxed);
   m_bBudgetSpent = false;
   if (!_initialized) XlInitialize();
   if (!_initialized) {
