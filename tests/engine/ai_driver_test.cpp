@@ -15,33 +15,12 @@
 #include <vector>
 
 #include "engine/engine_log.h"
+#include "tests/engine/captured_log.h"
 #include "engine/level_player.h"
 #include "tests/engine/position.h"
 
 namespace gomoku {
 namespace {
-
-// Log lines from both threads.
-class Log {
- public:
-  Log() {
-    SetEngineLogSink([this](const std::string& line) {
-      std::lock_guard lock(mutex_);
-      lines_.push_back(line);
-    });
-  }
-  ~Log() { SetEngineLogSink(nullptr); }
-  bool Has(const std::string& line) {
-    std::lock_guard lock(mutex_);
-    for (const auto& l : lines_)
-      if (l.rfind(line, 0) == 0) return true;
-    return false;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
 
 // Holds every table allocation until opened.
 class Gate {
@@ -87,7 +66,7 @@ class Driver : public ::testing::Test {
   }
   bool Empty(int x, int y) const { return engine._map[MAKEPOS(x, y)] == EmptyPoint; }
 
-  Log log;
+  test::CapturedLog log;
   Gate gate;
   GameInfo engine;
   POSFORMAT record;

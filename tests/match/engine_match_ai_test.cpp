@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/engine_log.h"
+#include "tests/engine/captured_log.h"
 #include "match/match_session.h"
 #include "platform/kv_store.h"
 #include "tests/shell/frame_driver.h"
@@ -19,24 +20,6 @@
 namespace gomoku {
 namespace {
 
-class SilentLog {
- public:
-  SilentLog() {
-    SetEngineLogSink([this](const std::string& line) {
-      std::lock_guard lock(mutex_);
-      lines_.push_back(line);
-    });
-  }
-  ~SilentLog() { SetEngineLogSink(nullptr); }
-  bool Has(const std::string& line) {
-    std::lock_guard lock(mutex_);
-    return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
 
 class EngineAiMatch : public ::testing::Test {
  protected:
@@ -64,7 +47,7 @@ class EngineAiMatch : public ::testing::Test {
     return done();
   }
 
-  SilentLog log;
+  test::CapturedLog log;
   testing::FrameDriver frames;
   std::shared_ptr<KvStore> store = KvStore::InMemory();
   GameSave save{store, frames.clock};
