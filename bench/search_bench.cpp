@@ -67,6 +67,7 @@ double PeakMiB() {
 void BM_SearchNodesPerSecond(benchmark::State& state) {
   GameInfo& g = Engine();
   g.m_nAILevel = 4;
+  g.m_nSearchNodeBudget = MAX_SEARCH_NODE;
   double nodes = 0, vc4 = 0;
   for (auto _ : state) {
     for (const POSFORMAT& rec : Positions()) {
@@ -84,6 +85,7 @@ BENCHMARK(BM_SearchNodesPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1)
 void MoveTimes(benchmark::State& state, int level) {
   GameInfo& g = Engine();
   g.m_nAILevel = level;
+  g.m_nSearchNodeBudget = SearchNodeBudget(level);
   std::vector<double> ms;
   for (auto _ : state) {
     for (const POSFORMAT& rec : Positions()) {

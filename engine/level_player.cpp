@@ -27,6 +27,7 @@ GameInfo& LevelPlayer::SearchEngine() {
     search_ = std::make_unique<GameInfo>();
     search_->m_bIsForbid = m_bForbid;
     search_->m_nAILevel = m_nLevel;
+    search_->m_nSearchNodeBudget = SearchNodeBudget(m_nLevel);
     search_->SeedOpening(m_nSeed * 2654435761u + 1u);
   }
   return *search_;

@@ -18,6 +18,12 @@ inline constexpr int NOR_VC4_NODE = 10'000;
 inline constexpr int MAX_SEARCH_NODE = 10'000;
 inline constexpr int MAX_DEPTH = 18;
 inline constexpr int EXT_DEPTH = 3;
+// The node budget of a move at an AI level. The depth caps of levels 3 and 4
+// (12 and MAX_DEPTH) hardly ever bind under the same budget, so the two
+// levels would play alike; level 4 gets ten times the nodes.
+constexpr uint32_t SearchNodeBudget(int level) {
+  return level >= 4 ? 10u * MAX_SEARCH_NODE : MAX_SEARCH_NODE;
+}
 // No further iteration starts once the four-threat nodes of a move pass this
 // many times the search-node budget.
 inline constexpr uint32_t kVc4NodesPerSearchNode = 10;

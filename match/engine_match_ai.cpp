@@ -35,6 +35,7 @@ void EngineMatchAi::RequestMove(Kind kind, std::function<void(int x, int y)> ans
   AiRequest request;
   request.record = engine_._pos;
   request.level = s.level;
+  request.nodeBudget = SearchNodeBudget(s.level);
   request.forbid = engine_.m_bIsForbid;
   request.playerIsBlack = s.playerIsBlack;
   m_fnAnswer = std::move(answer);
