@@ -165,6 +165,17 @@ std::optional<AiAnswer> AiDriver::updataNowPlayTime() {
     answer.x = m_nAIPutX;
     answer.y = m_nAIPutY;
     answer.fallback = m_nAnswerOwner == 2;
+    // Never hand over a point the match's board already holds.
+    if (engine_._map[MAKEPOS(answer.x, answer.y)] != EmptyPoint) {
+      const int p = FallbackPoint();
+      if (p == PASS) {  // a full board: nothing to play, the request ends
+        Cancel();
+        return std::nullopt;
+      }
+      answer.x = POSX(p);
+      answer.y = POSY(p);
+      answer.fallback = true;
+    }
     m_bTimeTooLongReset = false;
     m_bIsAIStart = false;
     m_bIsThreadOver = false;
