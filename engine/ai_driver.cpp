@@ -60,11 +60,11 @@ uint64_t AiDriver::threadStart(const AiRequest& request) {
   const uint64_t id = ++m_nRequestId;
 
   m_bWorkerBusy.store(true, std::memory_order_release);
-  tempTask = std::thread([this, id] { AIPlay(id); });
+  tempTask = std::thread([this] { AIPlay(); });
   return id;
 }
 
-void AiDriver::AIPlay(uint64_t /*id*/) {
+void AiDriver::AIPlay() {
   GameInfo& s = *search_;
   // 1. The tables.
   EngineLog("HelloWorld::AIPlay() is go");

@@ -105,7 +105,7 @@ class AiDriver {
   int m_nAIThinkTimeMax = kAIThinkTimeMax;
 
  private:
-  void AIPlay(uint64_t id);
+  void AIPlay();
   void JoinWorker();
   // The quick AI's choice for the match's record, or a random empty point.
   int FallbackPoint();

@@ -275,7 +275,6 @@ int GameInfo::XlAlphaBeta(int side, int alpha, int beta, int depth) {
   int remaining = depth;
   int t = -INF;
   DefTable def;
-  bool haveDef = false;
 
   if (HasWinningPoint(opp)) {
     // 4. The opponent wins at once unless side blocks its five point. Black
@@ -298,7 +297,6 @@ int GameInfo::XlAlphaBeta(int side, int alpha, int beta, int depth) {
     if (Stopping()) return TimedOut() ? alpha : 0;
     remaining = depth - 1;
     std::memset(def, 0, sizeof def);
-    haveDef = true;
     _vc4_limit = NOR_VC4_NODE;
     t = QVC4(opp, &def);
     if (Stopping()) return TimedOut() ? alpha : 0;
@@ -328,7 +326,7 @@ int GameInfo::XlAlphaBeta(int side, int alpha, int beta, int depth) {
     if (Exiting()) return 0;
     const int m = ml[i];
     int v;
-    if (t > 9 && haveDef && !def[side][m]) {
+    if (t > 9 && !def[side][m]) {  // t > 9 only after def was filled (step 5)
       v = XlBlockC4_p(m, side, alpha, beta, remaining, &def);
     } else {
       XlPutStone(m, side);
