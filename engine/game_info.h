@@ -224,8 +224,8 @@ class GameInfo {
   // Depth of the last completed iteration and its value.
   int m_nCompletedDepth = 0;
   int m_nCompletedValue = 0;
-  // Set when an iteration ran past the hard limits (kHardLimitFactor times
-  // the budgets) and was abandoned like a time-out; the search then plays
+  // Set when an iteration ran past the hard limits (the budgets plus
+  // kHardOverrunNodes) and was abandoned like a time-out; the search then plays
   // the last completed iteration's move.
   bool m_bBudgetSpent = false;
   uint64_t m_nHardNodes = UINT64_MAX;

@@ -144,8 +144,9 @@ int GameInfo::XlSearch(const POSFORMAT& record) {
   // Four-threat nodes count too: a deep iteration can spend far more of them
   // than search nodes (about ten cost as much as one search node).
   const uint64_t vc4Budget = uint64_t{m_nSearchNodeBudget} * kVc4NodesPerSearchNode;
-  m_nHardNodes = uint64_t{m_nSearchNodeBudget} * kHardLimitFactor;
-  m_nHardVc4Nodes = vc4Budget * kHardLimitFactor;
+  const uint64_t overrun = std::min<uint64_t>(2ull * m_nSearchNodeBudget, kHardOverrunNodes);
+  m_nHardNodes = m_nSearchNodeBudget + overrun;
+  m_nHardVc4Nodes = vc4Budget + overrun * kVc4NodesPerSearchNode;
   while (_node < m_nSearchNodeBudget && _vc4_node < vc4Budget && d <= depthCap &&
          _std_depth <= depthCap) {
     const int maxBefore = _max_num;

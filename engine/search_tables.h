@@ -27,9 +27,10 @@ constexpr uint32_t SearchNodeBudget(int level) {
 // No further iteration starts once the four-threat nodes of a move pass this
 // many times the search-node budget.
 inline constexpr uint32_t kVc4NodesPerSearchNode = 10;
-// An iteration still running at this many times the budgets (search nodes,
-// four-threat nodes) is abandoned.
-inline constexpr uint32_t kHardLimitFactor = 3;
+// An iteration still running twice the budget past it, but at most this many
+// search nodes (and ten times as many four-threat nodes past theirs), is
+// abandoned.
+inline constexpr uint32_t kHardOverrunNodes = 2 * MAX_SEARCH_NODE;
 
 inline constexpr uint32_t HASHTT_SIZE = 4'194'304;
 inline constexpr uint32_t VC4TT_SIZE = 1'048'576;

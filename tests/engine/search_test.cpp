@@ -201,12 +201,12 @@ TEST_F(Search, NodeBudgetEndsTheDeepening) {
   g.m_nDepthCap = 8;
   ASSERT_TRUE(PosInBoard(g.XlSearch(record)));
   EXPECT_EQ(g.m_nCompletedDepth, 8);
-  // With the full budget the search deepens, and no iteration runs past
-  // three times the budget.
+  // With the full budget the search deepens, and no iteration runs far past
+  // the budget.
   g.m_nDepthCap = 0;
   ASSERT_TRUE(PosInBoard(g.XlSearch(record)));
   EXPECT_GE(g.m_nCompletedDepth, 8);
-  EXPECT_LE(g._node, kHardLimitFactor * MAX_SEARCH_NODE + 1);
+  EXPECT_LE(g._node, MAX_SEARCH_NODE + kHardOverrunNodes + 1);
   // A budget too small for one iteration still gives a legal move: the best
   // root move found when the iteration was abandoned (on an engine whose
   // tables know nothing of this position yet).
