@@ -141,22 +141,11 @@ TEST(FourThreatCrossCheck, RandomPositionsWithTheRuleOn) {
   std::mt19937 rng(4);
   int positions = 0, wins = 0;
   for (int game = 0; game < 400 && positions < 150; ++game) {
-    g.XlReset();
+    POSFORMAT record;
+    if (!test::RandomPosition(rng, 14 + game % 24, true, &record)) continue;
     g.m_bIsForbid = true;
-    std::uniform_int_distribution<int> coord(4, 10);
-    const int moves = 14 + game % 24;
-    bool ok = true;
-    for (int i = 0; i < moves && ok; ++i) {
-      const int side = getSIDE(g._num);
-      int p = 0, tries = 0;
-      do {
-        p = MAKEPOS(coord(rng), coord(rng));
-      } while (++tries < 300 && (g._layer1[p] != EmptyPoint || g._layer3[side][p] >= FMP_43 ||
-                                 g._layer3[OPP(side)][p] == FMP_5));
-      ok = tries < 300 && g.XlPutStone(p, side);
-    }
+    ASSERT_TRUE(g.XlLoadPosFormat(record));
     const int side = getSIDE(g._num);
-    if (!ok || g.HasWinningPoint(side) || g.HasWinningPoint(OPP(side))) continue;
     ++positions;
     const int verdict = Search(g, side);
     const ref::VcfQuestion q = Question(g, side);

@@ -114,4 +114,23 @@ POSFORMAT RecordOf(const std::vector<Pt>& moves) {
   return r;
 }
 
+bool RandomPosition(std::mt19937& rng, int moves, bool rule, POSFORMAT* out) {
+  GameInfo g;
+  g.m_bIsForbid = rule;
+  std::uniform_int_distribution<int> coord(4, 10);
+  for (int i = 0; i < moves; ++i) {
+    const int side = getSIDE(g._num);
+    int p = 0, tries = 0;
+    do {
+      p = MAKEPOS(coord(rng), coord(rng));
+    } while (++tries < 300 && (g._layer1[p] != EmptyPoint || g._layer3[side][p] >= FMP_43 ||
+                               g._layer3[OPP(side)][p] == FMP_5));
+    if (tries >= 300 || !g.XlPutStone(p, side)) return false;
+  }
+  if (g.HasWinningPoint(0) || g.HasWinningPoint(1)) return false;
+  out->num = static_cast<uint8_t>(g._num);
+  for (int i = 0; i < g._num; ++i) out->pos[i] = g._moves[i];
+  return true;
+}
+
 }  // namespace gomoku::test

@@ -1,6 +1,7 @@
 // Small helpers for engine tests: records and positions written as text.
 #pragma once
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,11 @@ POSFORMAT MakeRecord(const std::vector<Pt>& black, const std::vector<Pt>& white,
 
 // A record straight from points in playing order.
 POSFORMAT RecordOf(const std::vector<Pt>& moves);
+
+// A seeded random game of moves stones in the centre (4..10), where no move
+// makes a four-three or better nor leaves a five point to the opponent, and
+// nobody holds a five point at its end; false when the dice found none.
+bool RandomPosition(std::mt19937& rng, int moves, bool rule, POSFORMAT* out);
 
 // Checks the rule position against a from-scratch evaluation: every line code
 // equals its segment evaluated on its own (cells that no update reached keep

@@ -41,34 +41,13 @@ class Search : public ::testing::Test {
   }
 };
 
-// A seeded random game in the centre of moves stones, with nobody holding a
-// five point at its end; false when the dice found none.
-bool RandomPosition(std::mt19937& rng, int moves, bool rule, POSFORMAT* out) {
-  GameInfo g;
-  g.m_bIsForbid = rule;
-  std::uniform_int_distribution<int> coord(4, 10);
-  for (int i = 0; i < moves; ++i) {
-    const int side = getSIDE(g._num);
-    int p = 0, tries = 0;
-    do {
-      p = MAKEPOS(coord(rng), coord(rng));
-    } while (++tries < 300 && (g._layer1[p] != EmptyPoint || g._layer3[side][p] >= FMP_43 ||
-                               g._layer3[OPP(side)][p] == FMP_5));
-    if (tries >= 300 || !g.XlPutStone(p, side)) return false;
-  }
-  if (g.HasWinningPoint(0) || g.HasWinningPoint(1)) return false;
-  out->num = static_cast<uint8_t>(g._num);
-  for (int i = 0; i < g._num; ++i) out->pos[i] = g._moves[i];
-  return true;
-}
-
 // A random position where neither side wins by fours: the search has to
 // search it.
 POSFORMAT QuietPosition(uint32_t seed, int moves) {
   std::mt19937 rng(seed);
   POSFORMAT record;
   for (;;) {
-    if (!RandomPosition(rng, moves, false, &record)) continue;
+    if (!test::RandomPosition(rng, moves, false, &record)) continue;
     GameInfo probe;
     probe.XlLoadPosFormat(record);
     probe._vc4_limit = MAX_VC4_NODE;
@@ -175,7 +154,7 @@ TEST_F(Search, PlaysAFourThreatWinThatTheSolverConfirms) {
   for (int game = 0; game < 600 && checked < 12; ++game) {
     const bool rule = game % 2 == 0;
     POSFORMAT record;
-    if (!RandomPosition(rng, 16 + game % 18, rule, &record)) continue;
+    if (!test::RandomPosition(rng, 16 + game % 18, rule, &record)) continue;
     // Only positions the four-threat search wins outright.
     GameInfo probe;
     probe.m_bIsForbid = rule;
@@ -226,7 +205,7 @@ TEST_F(Search, ValuesStayInRangeAndBlackAvoidsForbiddenPoints) {
   int black = 0;
   for (int game = 0; game < 200 && black < 6; ++game) {
     POSFORMAT record;
-    if (!RandomPosition(rng, 2 * (7 + game % 8), true, &record)) continue;
+    if (!test::RandomPosition(rng, 2 * (7 + game % 8), true, &record)) continue;
     // Positions where Black has a forbidden point to avoid.
     GameInfo probe;
     probe.m_bIsForbid = true;
