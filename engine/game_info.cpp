@@ -8,7 +8,7 @@
 namespace gomoku {
 
 GameInfo::GameInfo() {
-  m_undo.reserve(4096);
+  m_undo = std::make_unique<UndoEntry[]>(kUndoCapacity);
   XlInitBeginEnd();
   gomoku::XlInitL2toL3(_L2toL3);
   XlReset();
@@ -33,7 +33,7 @@ void GameInfo::XlReset() {
   std::memset(_att, 0, sizeof _att);
   _p5[0] = _p5[1] = PASS;
   _num = 0;
-  m_undo.clear();
+  m_nUndo = 0;
   _hashIndex = _hashCheck = 0;
   XlResetHistoryTable();
   _node = _vc4_node = _block_node = 0;
@@ -42,14 +42,14 @@ void GameInfo::XlReset() {
 
 void GameInfo::Journal2(int side, int line, int p, uint8_t code) {
   uint8_t& cell = _layer2[side][line][p];
-  m_undo.push_back({static_cast<uint16_t>((side * 4 + line) * kPackedPoints + p), cell});
+  m_undo[m_nUndo++] = {static_cast<uint16_t>((side * 4 + line) * kPackedPoints + p), cell};
   cell = code;
 }
 
 void GameInfo::Journal3(int side, int p, uint8_t code) {
   uint8_t& cell = _layer3[side][p];
   if (cell == code) return;
-  m_undo.push_back({static_cast<uint16_t>(8 * kPackedPoints + side * kPackedPoints + p), cell});
+  m_undo[m_nUndo++] = {static_cast<uint16_t>(8 * kPackedPoints + side * kPackedPoints + p), cell};
   --_att[side][cell];
   ++_att[side][code];
   cell = code;
@@ -123,7 +123,7 @@ void GameInfo::XlPutStoneLine(int p, int line, int side) {
 bool GameInfo::XlPutStone(int p, int side) {
   if (!PosInBoard(p) || _layer1[p] != EmptyPoint || _num >= kBoardPoints || (side != 0 && side != 1))
     return false;
-  m_undoStart[_num] = static_cast<uint32_t>(m_undo.size());
+  m_undoStart[_num] = m_nUndo;
   m_p5Before[_num][0] = _p5[0];
   m_p5Before[_num][1] = _p5[1];
   _layer1[p] = static_cast<uint8_t>(side);
@@ -156,7 +156,7 @@ void GameInfo::XlRemoveStone() {
   const size_t start = m_undoStart[_num];
   uint8_t* layer2 = &_layer2[0][0][0];
   uint8_t* layer3 = &_layer3[0][0];
-  for (size_t i = m_undo.size(); i > start; --i) {
+  for (size_t i = m_nUndo; i > start; --i) {
     const UndoEntry& u = m_undo[i - 1];
     if (u.offset < 8 * kPackedPoints) {
       layer2[u.offset] = u.old;
@@ -168,7 +168,7 @@ void GameInfo::XlRemoveStone() {
       layer3[k] = u.old;
     }
   }
-  m_undo.resize(start);
+  m_nUndo = static_cast<uint32_t>(start);
   _p5[0] = m_p5Before[_num][0];
   _p5[1] = m_p5Before[_num][1];
 }

@@ -249,7 +249,12 @@ class GameInfo {
   };
   void Journal2(int side, int line, int p, uint8_t code);
   void Journal3(int side, int p, uint8_t code);
-  std::vector<UndoEntry> m_undo;
+  // A stone changes at most two segments' worth of cells per line for each
+  // side (line code and point code each), plus its own point for the opponent.
+  static constexpr uint32_t kUndoPerStone = 4 * (2 * BW + 2 * (BW - 1)) + 5;
+  static constexpr uint32_t kUndoCapacity = kUndoPerStone * (kBoardPoints + 1);
+  std::unique_ptr<UndoEntry[]> m_undo;
+  uint32_t m_nUndo = 0;
   // Per placed stone: where its journal starts, and the five points before it.
   uint32_t m_undoStart[kBoardPoints + 1] = {};
   uint8_t m_p5Before[kBoardPoints + 1][2] = {};
