@@ -42,14 +42,16 @@ void GameInfo::XlReset() {
 
 void GameInfo::Journal2(int side, int line, int p, uint8_t code) {
   uint8_t& cell = _layer2[side][line][p];
-  m_undo[m_nUndo++] = {static_cast<uint16_t>((side * 4 + line) * kPackedPoints + p), cell};
+  if (m_bPlacing)
+    m_undo[m_nUndo++] = {static_cast<uint16_t>((side * 4 + line) * kPackedPoints + p), cell};
   cell = code;
 }
 
 void GameInfo::Journal3(int side, int p, uint8_t code) {
   uint8_t& cell = _layer3[side][p];
   if (cell == code) return;
-  m_undo[m_nUndo++] = {static_cast<uint16_t>(8 * kPackedPoints + side * kPackedPoints + p), cell};
+  if (m_bPlacing)
+    m_undo[m_nUndo++] = {static_cast<uint16_t>(8 * kPackedPoints + side * kPackedPoints + p), cell};
   --_att[side][cell];
   ++_att[side][code];
   cell = code;
@@ -130,6 +132,7 @@ bool GameInfo::XlPutStone(int p, int side) {
   _moves[_num++] = static_cast<uint8_t>(p);
   _hashIndex ^= _Z_Index[side][p];
   _hashCheck ^= _Z_Check[side][p];
+  m_bPlacing = true;
   for (int line = 0; line < 4; ++line) XlPutStoneLine(p, line, side);
 
   // The point is dead for the opponent.
@@ -137,6 +140,7 @@ bool GameInfo::XlPutStone(int p, int side) {
   for (int line = 0; line < 4; ++line)
     if (_layer2[opp][line][p] != FSP_DEAD) Journal2(opp, line, p, FSP_DEAD);
   Journal3(opp, p, FMP_DEAD);
+  m_bPlacing = false;
   return true;
 }
 

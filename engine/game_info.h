@@ -255,6 +255,9 @@ class GameInfo {
   static constexpr uint32_t kUndoCapacity = kUndoPerStone * (kBoardPoints + 1);
   std::unique_ptr<UndoEntry[]> m_undo;
   uint32_t m_nUndo = 0;
+  // Only a placement's changes are journalled (a segment re-evaluated on its
+  // own belongs to no stone).
+  bool m_bPlacing = false;
   // Per placed stone: where its journal starts, and the five points before it.
   uint32_t m_undoStart[kBoardPoints + 1] = {};
   uint8_t m_p5Before[kBoardPoints + 1][2] = {};
