@@ -31,4 +31,13 @@ void GameData::InitNetGameInfo() {
   netDrawCount = 0;
 }
 
+int GameData::NetRankIndex(int score) {
+  int rank = 0;
+  for (size_t i = 0; i < scoreNetLevel.size(); ++i) {
+    if (scoreNetLevel[i] > score) break;
+    rank = static_cast<int>(i);
+  }
+  return rank;
+}
+
 }  // namespace gomoku

@@ -65,6 +65,10 @@ class GameData {
   void InitGameInfoSave();
   // Clears the friend-room tallies.
   void InitNetGameInfo();
+
+  // The online rank of a score: the last threshold of scoreNetLevel at or
+  // below it, scanning from the first; 0 when even the first is above it.
+  static int NetRankIndex(int score);
 };
 
 }  // namespace gomoku

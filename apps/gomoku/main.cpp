@@ -1,44 +1,129 @@
-// gomoku: the game. Until the desktop window arrives it plays a two-player
-// match in the terminal.
+// gomoku: the game. It opens in a desktop window on its home page; on a
+// machine without a display it says so and plays a match in the terminal.
 //
-//   gomoku [--prefs FILE] [--ai LEVEL] [--white]
-//     --prefs FILE   the settings and progress store (default: the user's
-//                    data directory, $XDG_DATA_HOME/gomoku/prefs.sqlite3)
-//     --ai LEVEL     play against the AI at level 0..4 (default: two players)
-//     --white        against the AI, play White
+//   gomoku [--prefs FILE] [--settings FILE] [--data DIR] [--window WxH]
+//          [--offscreen] [--screenshot FILE] [--page NAME] [--click PATH]...
+//          [--frames N] [--terminal [--ai LEVEL] [--white]]
+//     --prefs FILE       the settings and progress store (default: the user's
+//                        data directory, $XDG_DATA_HOME/gomoku/prefs.sqlite3)
+//     --settings FILE    the deployment settings (default:
+//                        $XDG_CONFIG_HOME/gomoku/settings.json)
+//     --data DIR         the game's data folder (default: found beside the program)
+//     --window WxH       the window's size (default 540x960)
+//     --offscreen        draw without a display (SDL's offscreen driver)
+//     --screenshot FILE  save a PNG of the window after the first frames, then quit
+//     --page NAME        open that page after start-up ("SettingPage", ...)
+//     --click PATH       then press that button ("ShopPage/bg/btn_show_board")
+//     --frames N         quit after N frames
+//     --self-test-quit   press Escape, then confirm the quit with the mouse
+//     --terminal         the terminal match, a debugging aid:
+//       --ai LEVEL       against the AI at level 0..4 (default: two players)
+//       --white          against the AI, play White
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include "apps/gomoku/game_app.h"
 #include "apps/gomoku/terminal_match.h"
 #include "persistence/player_prefs.h"
+#include "platform/app_settings.h"
+#include "platform/game_window.h"
 #include "platform/kv_store.h"
 
+namespace {
+
+int Usage(std::ostream& out, int code) {
+  out << "usage: gomoku [--prefs FILE] [--settings FILE] [--data DIR] [--window WxH]\n"
+         "              [--offscreen] [--screenshot FILE] [--page NAME] [--click PATH]...\n"
+         "              [--frames N] [--self-test-quit] [--terminal [--ai LEVEL] [--white]]\n";
+  return code;
+}
+
+int RunTerminal(const std::string& prefs, const gomoku::TerminalOptions& options) {
+  auto store = gomoku::KvStore::Open(prefs);
+  if (!store->LastProblem().empty()) std::cerr << store->LastProblem() << "\n";
+  gomoku::PlayerPrefs::Use(store);
+  return gomoku::RunTerminalMatch(std::cin, std::cout, options);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  std::string prefs = gomoku::KvStore::DefaultPath();
-  gomoku::TerminalOptions options;
+  gomoku::GameOptions game;
+  game.exe = argv[0];
+  game.prefs = gomoku::KvStore::DefaultPath();
+  game.settings = gomoku::AppSettings::DefaultPath();
+  gomoku::TerminalOptions terminal;
+  bool use_terminal = false;
+
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--prefs") == 0 && i + 1 < argc) {
-      prefs = argv[++i];
-    } else if (std::strcmp(argv[i], "--ai") == 0 && i + 1 < argc) {
-      const std::string level = argv[++i];
+    const std::string arg = argv[i];
+    auto value = [&](const char* what) -> std::string {
+      if (i + 1 >= argc) {
+        std::cerr << "gomoku: " << arg << " needs " << what << "\n";
+        std::exit(Usage(std::cerr, 2));
+      }
+      return argv[++i];
+    };
+    if (arg == "--prefs") {
+      game.prefs = value("a file");
+    } else if (arg == "--settings") {
+      game.settings = value("a file");
+    } else if (arg == "--data") {
+      game.dataDir = value("a folder");
+    } else if (arg == "--window") {
+      const std::string size = value("WIDTHxHEIGHT");
+      int w = 0, h = 0;
+      char x = 0, rest = 0;
+      if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 100 ||
+          h < 100 || w > 8000 || h > 8000) {
+        std::cerr << "gomoku: --window takes a size such as 540x960, not " << size << "\n";
+        return 2;
+      }
+      game.width = w;
+      game.height = h;
+    } else if (arg == "--offscreen") {
+      game.offscreen = true;
+    } else if (arg == "--screenshot") {
+      game.screenshot = value("a file");
+    } else if (arg == "--page") {
+      game.page = value("a page name");
+    } else if (arg == "--click") {
+      game.clicks.push_back(value("a button path"));
+    } else if (arg == "--frames") {
+      const std::string n = value("a number");
+      game.frames = std::atoi(n.c_str());
+      if (game.frames <= 0) {
+        std::cerr << "gomoku: --frames takes a positive number, not " << n << "\n";
+        return 2;
+      }
+    } else if (arg == "--self-test-quit") {
+      game.selfTestQuit = true;
+    } else if (arg == "--terminal") {
+      use_terminal = true;
+    } else if (arg == "--ai") {
+      const std::string level = value("a level");
       if (level.size() != 1 || level[0] < '0' || level[0] > '4') {
         std::cerr << "gomoku: --ai takes a level from 0 to 4, not " << level << "\n";
         return 2;
       }
-      options.aiLevel = level[0] - '0';
-    } else if (std::strcmp(argv[i], "--white") == 0) {
-      options.playerIsBlack = false;
-    } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::cout << "usage: gomoku [--prefs FILE] [--ai LEVEL] [--white]\n";
-      return 0;
+      terminal.aiLevel = level[0] - '0';
+    } else if (arg == "--white") {
+      terminal.playerIsBlack = false;
+    } else if (arg == "--help" || arg == "-h") {
+      return Usage(std::cout, 0);
     } else {
-      std::cerr << "gomoku: unknown option " << argv[i] << "\n";
-      return 2;
+      std::cerr << "gomoku: unknown option " << arg << "\n";
+      return Usage(std::cerr, 2);
     }
   }
-  auto store = gomoku::KvStore::Open(prefs.empty() ? ":memory:" : prefs);
-  if (!store->LastProblem().empty()) std::cerr << store->LastProblem() << "\n";
-  gomoku::PlayerPrefs::Use(store);
-  return gomoku::RunTerminalMatch(std::cin, std::cout, options);
+
+  if (use_terminal) return RunTerminal(game.prefs, terminal);
+  std::string why;
+  if (!game.offscreen && !gomoku::GameWindow::DisplayAvailable(&why)) {
+    std::cerr << "gomoku: no display (" << why << "); playing in the terminal instead\n";
+    return RunTerminal(game.prefs, terminal);
+  }
+  return gomoku::RunGame(game);
 }

@@ -1,0 +1,36 @@
+// The game in its window: puts the platform, the saved state, the bridges
+// and the shell together and runs the frame loop until the player quits.
+//
+//   GameOptions options;            // filled from the command line
+//   return RunGame(options);        // the process's exit code
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace gomoku {
+
+struct GameOptions {
+  std::string exe;       // argv[0], to find the data next to the binary
+  std::string dataDir;   // empty: found next to the binary or under the prefix
+  std::string prefs;     // the settings store; empty: none (kept in memory, said so)
+  std::string settings;  // the settings file
+  bool offscreen = false;
+  int width = 540, height = 960;
+  std::string screenshot;           // save a PNG after the first frames, then quit
+  std::string page;                 // open this page after start-up
+  std::vector<std::string> clicks;  // then press these buttons ("ShopPage/bg/btn_show_board")
+  int frames = 0;                   // quit after this many frames (0: run until quit)
+  // Drives a quit through the real input path: Escape, then the confirm
+  // button of "退出游戏？", pressed with the mouse.
+  bool selfTestQuit = false;
+};
+
+// The data folder: options.dataDir, else the first of <exe dir>/data,
+// <exe dir>/../data, <exe dir>/../../data and <exe dir>/../share/gomoku that
+// holds the page templates. Empty when none does.
+std::string FindDataDir(const GameOptions& options);
+
+int RunGame(const GameOptions& options);
+
+}  // namespace gomoku

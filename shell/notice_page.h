@@ -1,0 +1,15 @@
+// NoticePage: the announcement; its text is part of the page template.
+#pragma once
+
+#include "shell/page.h"
+
+namespace gomoku {
+
+class NoticePage : public Page {
+ public:
+  static constexpr const char* kName = "NoticePage";
+  static void Register();
+  void Start() override;
+};
+
+}  // namespace gomoku

@@ -1,0 +1,37 @@
+#include "shell/page.h"
+
+#include <iostream>
+
+namespace gomoku {
+
+Node* Page::Find(std::string_view path) const {
+  Node* n = node().Find(path);
+  if (!n) std::clog << node().name() << ": no node " << path << "\n";
+  return n;
+}
+
+Button* Page::FindButton(std::string_view path) const {
+  Node* n = Find(path);
+  auto* b = dynamic_cast<Button*>(n);
+  if (n && !b) std::clog << node().name() << ": " << path << " is not a button\n";
+  return b;
+}
+
+Label* Page::FindLabel(std::string_view path) const {
+  Node* n = Find(path);
+  auto* l = dynamic_cast<Label*>(n);
+  if (n && !l) std::clog << node().name() << ": " << path << " is not a text\n";
+  return l;
+}
+
+Button* Page::OnClick(std::string_view path, std::function<void()> handler) const {
+  Button* b = FindButton(path);
+  if (b) b->onClick = std::move(handler);
+  return b;
+}
+
+void Page::SetText(std::string_view path, const std::string& text) const {
+  if (Label* l = FindLabel(path)) l->text = text;
+}
+
+}  // namespace gomoku
