@@ -1,12 +1,16 @@
 #include "platform/kv_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -60,30 +64,42 @@ std::string UtcStamp(const Clock& clock) {
   return buf;
 }
 
-bool AnyExists(const std::string& base) {
+bool Exists(const std::string& path) {
   std::error_code ec;
-  if (fs::exists(base, ec)) return true;
+  return fs::exists(path, ec);
+}
+
+bool AnyExists(const std::string& base) {
+  if (Exists(base)) return true;
   for (const char* side : kSideFiles)
-    if (fs::exists(base + side, ec)) return true;
+    if (Exists(base + side)) return true;
   return false;
 }
 
+bool HoldsBytes(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
+}
+
 // Renames path (and its side files) to a name no file has yet. Returns the new
-// name, or empty with why set.
+// name, or empty with why set. A journal found without its database moves on
+// its own.
 std::string MoveAside(const std::string& path, const Clock& clock, std::string& why) {
   const std::string stem = path + ".corrupt-" + UtcStamp(clock);
   std::string target = stem;
   for (int n = 2; AnyExists(target); ++n) target = stem + "-" + std::to_string(n);
 
   std::error_code ec;
-  fs::rename(path, target, ec);
-  if (ec) {
-    why = "renaming it failed: " + ec.message();
-    return {};
+  if (fs::exists(fs::symlink_status(path, ec))) {
+    fs::rename(path, target, ec);
+    if (ec) {
+      why = "renaming it failed: " + ec.message();
+      return {};
+    }
   }
   for (const char* side : kSideFiles) {
     const std::string from = path + side;
-    if (!fs::exists(from, ec)) continue;
+    if (!fs::exists(fs::symlink_status(from, ec))) continue;
     fs::rename(from, target + side, ec);
     if (ec) {
       // A journal left beside a fresh file would be replayed into it.
@@ -94,16 +110,267 @@ std::string MoveAside(const std::string& path, const Clock& clock, std::string& 
   return target;
 }
 
-// True for a missing or empty file (a store yet to be made) and for a file
-// that starts with SQLite's header.
-bool LooksLikeDatabase(const std::string& path) {
+// What a path holds when SQLite must not be handed it: empty for a regular
+// file or nothing at all. Follows symlinks; only stats, never opens.
+std::string NonFileKind(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  switch (status.type()) {
+    case fs::file_type::none:
+    case fs::file_type::not_found:
+    case fs::file_type::regular:
+      return {};
+    case fs::file_type::directory:
+      return "a folder";
+    case fs::file_type::fifo:
+      return "a named pipe (FIFO)";
+    case fs::file_type::socket:
+      return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "a device";
+    default:
+      return "something other than a file";
+  }
+}
+
+// Why the store or a file beside it is no regular file (opening a FIFO waits
+// for a writer for ever), or empty when each is one or absent.
+std::string WhyNotARegularFile(const std::string& path) {
+  if (const std::string kind = NonFileKind(path); !kind.empty())
+    return "it is " + kind + ", not a regular file";
+  for (const char* side : kSideFiles) {
+    if (const std::string kind = NonFileKind(path + side); !kind.empty())
+      return "the file " + path + side + " beside it is " + kind + ", not a regular file";
+  }
+  return {};
+}
+
+enum class Content { kNothing, kDatabase, kOther, kNotAFile };
+
+// Reads the start of path: kNothing for a missing or empty file (a store yet
+// to be made), kDatabase for SQLite's header or a file it cannot read (SQLite
+// will say why), kOther for anything else.
+Content ContentOf(const std::string& path) {
   static constexpr char kHeader[] = "SQLite format 3";  // and its NUL: 16 bytes
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;
+  // Non-blocking, so a FIFO put there since the path was looked at cannot hang.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Content::kNothing : Content::kDatabase;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return Content::kNotAFile;
+  }
   char head[sizeof kHeader] = {};
-  in.read(head, sizeof head);
-  if (in.gcount() == 0) return true;
-  return in.gcount() == sizeof head && std::memcmp(head, kHeader, sizeof head) == 0;
+  size_t got = 0;
+  while (got < sizeof head) {
+    const ssize_t n = read(fd, head + got, sizeof head - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  if (got == 0) return Content::kNothing;
+  return got == sizeof head && std::memcmp(head, kHeader, sizeof head) == 0 ? Content::kDatabase
+                                                                            : Content::kOther;
+}
+
+// A URI for sqlite3_open_v2 naming path with the given query.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = !path.empty() && path[0] == '/' ? "file://" : "file:";
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (const unsigned char c : path) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       std::strchr("/-._~", c) != nullptr;
+    if (plain) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xf];
+    }
+  }
+  return uri + "?" + query;
+}
+
+// The name through which SQLite reads a store in place without writing to it
+// or beside it. With no journal there is nothing to replay: the file is taken
+// as it is, without locks. A write-ahead log with its index is read without
+// writing to either. With allow_new_index, a log without its index is read
+// too, SQLite making the index beside it. Empty otherwise: a rollback journal
+// can only be read by rolling it back into the file.
+std::string ReadOnlyName(const std::string& path, bool allow_new_index) {
+  const bool wal = Exists(path + "-wal");
+  const bool shm = Exists(path + "-shm");
+  const bool journal = Exists(path + "-journal");
+  if (!wal && !journal) return FileUri(path, "immutable=1");
+  if (wal && shm && !journal) return FileUri(path, "mode=ro&readonly_shm=1");
+  if (allow_new_index && !journal) return FileUri(path, "mode=ro");
+  return {};
+}
+
+// Runs one statement and collects its first column as text, row by row.
+int Query(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+  sqlite3_stmt* stmt = nullptr;
+  int r = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  while (r == SQLITE_OK && (r = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(stmt, 0);
+    rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    r = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  return r == SQLITE_DONE ? SQLITE_OK : r;
+}
+
+// What a look at a file found.
+enum class Verdict {
+  kFresh,       // nothing there, or a database without tables: a store to be made
+  kOurs,        // a store of ours
+  kUnreadable,  // not a store of ours: to be moved aside
+  kCannotOpen,  // to be left alone
+};
+
+Verdict OnError(int rc) {
+  return IsDamage(rc) ? Verdict::kUnreadable : Verdict::kCannotOpen;
+}
+
+// Judges the database behind db. Reads only.
+Verdict CheckLayout(sqlite3* db, std::string& why) {
+  auto fail = [&](int r, const char* what) {
+    why = std::string(what) + ": " + sqlite3_errmsg(db);
+    return OnError(r);
+  };
+  std::vector<std::string> check;
+  int rc = Query(db, "PRAGMA quick_check", check);
+  if (rc != SQLITE_OK) return fail(rc, "checking it failed");
+  if (check.empty() || check[0] != "ok") {
+    why = "the database is damaged: " + (check.empty() ? std::string("no answer") : check[0]);
+    return Verdict::kUnreadable;
+  }
+
+  std::vector<std::string> objects, app_id, version;
+  if ((rc = Query(db, "SELECT name FROM sqlite_schema", objects)) != SQLITE_OK ||
+      (rc = Query(db, "PRAGMA application_id", app_id)) != SQLITE_OK ||
+      (rc = Query(db, "PRAGMA user_version", version)) != SQLITE_OK)
+    return fail(rc, "reading its layout failed");
+
+  const bool ours = !app_id.empty() && app_id[0] == std::to_string(kApplicationId);
+  if (objects.empty() && !ours) return Verdict::kFresh;
+  if (!ours) {
+    why = "it is not a settings file of this game";
+    return Verdict::kUnreadable;
+  }
+  if (!version.empty() && std::atoi(version[0].c_str()) > kSchemaVersion) {
+    why = "it was written by a newer version of the game";
+    return Verdict::kCannotOpen;
+  }
+  std::vector<std::string> columns;
+  if ((rc = Query(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", columns)) !=
+      SQLITE_OK)
+    return fail(rc, "reading its layout failed");
+  if (columns != std::vector<std::string>{"key", "value"}) {
+    why = "its table of settings is missing or has another layout";
+    return Verdict::kUnreadable;
+  }
+  return Verdict::kOurs;
+}
+
+// Opens name with flags on a connection of its own, judges it and closes it.
+// The connection never checkpoints on closing.
+Verdict CheckWith(const std::string& name, int flags, std::string& why) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+  Verdict verdict;
+  if (rc != SQLITE_OK) {
+    why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    verdict = OnError(rc);
+  } else {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    verdict = CheckLayout(db, why);
+  }
+  sqlite3_close(db);
+  return verdict;
+}
+
+// Judges a copy of the file and its journals in a private folder, for when
+// SQLite could read them in place only by making an index beside them or by
+// rolling a journal back into the file.
+Verdict CheckCopy(const std::string& path, std::string& why) {
+  std::error_code ec;
+  std::string folder = (fs::temp_directory_path(ec) / "gomoku-check-XXXXXX").string();
+  if (ec || mkdtemp(folder.data()) == nullptr) {
+    why = "no private folder could be made to check a copy of it";
+    return Verdict::kCannotOpen;
+  }
+  const std::string copy = folder + "/prefs.sqlite3";
+  fs::copy_file(path, copy, ec);
+  for (const char* side : {"-wal", "-journal"}) {
+    if (!ec && Exists(path + side)) fs::copy_file(path + side, copy + side, ec);
+  }
+  Verdict verdict;
+  if (ec) {
+    why = "copying it to check it failed: " + ec.message();
+    verdict = Verdict::kCannotOpen;
+  } else {
+    verdict = CheckWith(copy, SQLITE_OPEN_READWRITE, why);
+  }
+  fs::remove_all(folder, ec);
+  return verdict;
+}
+
+// Judges the file at path, which is a regular file or absent, without writing
+// to it or beside it: a foreign journal beside a store of ours would be
+// replayed into it, and closing it would checkpoint the foreign pages in.
+Verdict CheckFile(const std::string& path, std::string& why) {
+  switch (ContentOf(path)) {
+    case Content::kNotAFile:
+      why = "it is not a regular file";
+      return Verdict::kCannotOpen;
+    case Content::kOther:
+      why = "it is not a database file";
+      return Verdict::kUnreadable;
+    case Content::kNothing:
+      // SQLite would delete a write-ahead log found without its database.
+      for (const char* side : {"-wal", "-journal"}) {
+        if (HoldsBytes(path + side)) {
+          why = "its journal " + path + side + " was found without the database";
+          return Verdict::kUnreadable;
+        }
+      }
+      return Verdict::kFresh;
+    case Content::kDatabase:
+      break;
+  }
+  const std::string name = ReadOnlyName(path, /*allow_new_index=*/false);
+  if (name.empty()) return CheckCopy(path, why);
+  return CheckWith(name, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why);
+}
+
+constexpr const char* kNotOpen = "the settings store could not be opened";
+
+// A reason for the player why a write failed with rc.
+std::string WriteTrouble(sqlite3* db, int rc) {
+  const std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  switch (rc & 0xff) {
+    case SQLITE_READONLY:
+      return "the file or its folder is read-only";
+    case SQLITE_FULL:
+      return "the disk is full";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "another program is using the file";
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return "permission to write it was refused";
+    case SQLITE_CANTOPEN:
+      return "a file beside it could not be made (" + detail + ")";
+    case SQLITE_IOERR:
+      return "the disk reported an error (" + detail + ")";
+    default:
+      return detail;
+  }
 }
 
 }  // namespace
@@ -126,11 +393,18 @@ std::shared_ptr<KvStore> KvStore::Open(const std::string& path, const Clock& clo
   std::string problem;
 
   if (path.empty()) {
-    problem =
-        "No place was given for the saved settings; they will not be kept after this session.";
+    problem = "No place was given for the saved settings";
+    if (DefaultPath().empty()) problem += " (neither HOME nor an absolute XDG_DATA_HOME is set)";
+    problem += "; they will not be kept after this session.";
   } else {
     const OpenResult result = store->TryOpen(path, why);
     if (result == OpenResult::kOk) return store;
+    if (result == OpenResult::kReadOnly) {
+      store->problem_ = "The saved settings in " + path + " can only be read (" + why +
+                        "): the values saved before are there, but changes will not be kept "
+                        "after this session.";
+      return store;
+    }
     store->Close();
 
     if (result == OpenResult::kUnreadable) {
@@ -180,108 +454,128 @@ void KvStore::Close() {
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
   wal_ = false;
+  read_only_ = false;
 }
 
 KvStore::OpenResult KvStore::TryOpen(const std::string& path, std::string& why) {
   path_ = path;
-  const bool memory = path == kMemory;
-  if (!memory) {
+  if (path == kMemory) return OpenInMemory(why) ? OpenResult::kOk : OpenResult::kCannotOpen;
+
+  // Nothing is opened, renamed or made at a path that is no regular file.
+  why = WhyNotARegularFile(path);
+  if (!why.empty()) return OpenResult::kCannotOpen;
+
+  const Verdict verdict = CheckFile(path, why);
+  if (verdict == Verdict::kUnreadable) return OpenResult::kUnreadable;
+  if (verdict == Verdict::kCannotOpen) return OpenResult::kCannotOpen;
+
+  const bool fresh = verdict == Verdict::kFresh;
+  if (OpenForWriting(path, fresh, why)) return OpenResult::kOk;
+  Close();
+  std::string read_why;
+  if (!fresh) {
+    if (OpenForReading(path, read_why)) return OpenResult::kReadOnly;
+    why += "; reading it failed too: " + read_why;
+  }
+  Close();
+  return OpenResult::kCannotOpen;
+}
+
+bool KvStore::OpenConnection(const std::string& name, int flags, std::string& why) {
+  const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    return false;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 2000);
+  return true;
+}
+
+bool KvStore::OpenInMemory(std::string& why) {
+  if (!OpenConnection(kMemory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why)) return false;
+  if (!Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) {
+    why = problem_;
+    problem_.clear();
+    return false;
+  }
+  return PrepareStatements(why);
+}
+
+bool KvStore::OpenForWriting(const std::string& path, bool fresh, std::string& why) {
+  if (fresh) {
     const fs::path parent = fs::path(path).parent_path();
     std::error_code ec;
     if (!parent.empty()) fs::create_directories(parent, ec);
     if (ec) {
       why = "its folder could not be made: " + ec.message();
-      return OpenResult::kCannotOpen;
+      return false;
     }
   }
-
-  // SQLite would tidy up the journal of a file it cannot read, so a file that
-  // is plainly not a database is never handed to it.
-  if (!memory && !LooksLikeDatabase(path)) {
-    why = "it is not a database file";
-    return OpenResult::kUnreadable;
+  if (!OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why)) return false;
+  // SQLite opens a file it may not write for reading, without a word.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    why = "the file is read-only";
+    return false;
   }
-
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    return IsDamage(rc) ? OpenResult::kUnreadable : OpenResult::kCannotOpen;
-  }
-  sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 2000);
-
-  // Runs one statement and collects its first column as text, row by row.
-  auto query = [&](const char* sql, std::vector<std::string>& rows) -> int {
-    sqlite3_stmt* stmt = nullptr;
-    int r = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
-    while (r == SQLITE_OK && (r = sqlite3_step(stmt)) == SQLITE_ROW) {
-      const unsigned char* text = sqlite3_column_text(stmt, 0);
-      rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-      r = SQLITE_OK;
-    }
-    sqlite3_finalize(stmt);
-    return r == SQLITE_DONE ? SQLITE_OK : r;
+  auto take_problem = [&](const char* what) {
+    why = std::string(what) + problem_;
+    problem_.clear();
+    return false;
   };
-  auto fail = [&](int r, const char* what) {
-    why = std::string(what) + ": " + sqlite3_errmsg(db_);
-    return IsDamage(r) ? OpenResult::kUnreadable : OpenResult::kCannotOpen;
-  };
+  if (fresh && (!Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID") ||
+                !Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str()) ||
+                !Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str())))
+    return take_problem("making its table failed: ");
 
-  std::vector<std::string> check;
-  if ((rc = query("PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc, "checking it failed");
-  if (check.empty() || check[0] != "ok") {
-    why = "the database is damaged: " + (check.empty() ? std::string("no answer") : check[0]);
-    return OpenResult::kUnreadable;
+  std::vector<std::string> mode;
+  if (const int rc = Query(db_, "PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK) {
+    why = WriteTrouble(db_, rc);  // the first read: a read-only folder shows here
+    return false;
   }
+  wal_ = !mode.empty() && mode[0] == "wal";
+  // With WAL, each commit reaches the OS before the call returns and Save()
+  // syncs a checkpoint; without it, every commit is synced on its own.
+  if (!Exec(wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL"))
+    return take_problem("");
+  if (!PrepareStatements(why)) return false;
+  if (fresh) return true;
 
-  std::vector<std::string> objects, app_id, version;
-  if ((rc = query("SELECT name FROM sqlite_schema", objects)) != SQLITE_OK ||
-      (rc = query("PRAGMA application_id", app_id)) != SQLITE_OK ||
-      (rc = query("PRAGMA user_version", version)) != SQLITE_OK)
-    return fail(rc, "reading its layout failed");
-
-  const bool ours = !app_id.empty() && app_id[0] == std::to_string(kApplicationId);
-  if (objects.empty() && !ours) {
-    if (!Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID") ||
-        !Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str()) ||
-        !Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str())) {
-      why = "making its table failed: " + problem_;
-      problem_.clear();
-      return OpenResult::kCannotOpen;
-    }
-  } else {
-    if (!ours) {
-      why = "it is not a settings file of this game";
-      return OpenResult::kUnreadable;
-    }
-    if (!version.empty() && std::atoi(version[0].c_str()) > kSchemaVersion) {
-      why = "it was written by a newer version of the game";
-      return OpenResult::kCannotOpen;
-    }
-    std::vector<std::string> columns;
-    if ((rc = query("SELECT name FROM pragma_table_info('prefs') ORDER BY cid", columns)) !=
-        SQLITE_OK)
-      return fail(rc, "reading its layout failed");
-    if (columns != std::vector<std::string>{"key", "value"}) {
-      why = "its table of settings is missing or has another layout";
-      return OpenResult::kUnreadable;
-    }
+  // A folder that may not be written shows only when a write needs a journal
+  // beside the file: try one and undo it. A file busy with another writer is
+  // no sign either way.
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(),
+                      nullptr, nullptr, nullptr);
   }
-
-  if (!memory) {
-    std::vector<std::string> mode;
-    if ((rc = query("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK)
-      return fail(rc, "switching to the WAL journal failed");
-    wal_ = !mode.empty() && mode[0] == "wal";
-    // With WAL, each commit reaches the OS before the call returns and Save()
-    // syncs a checkpoint; without it, every commit is synced on its own.
-    if (!Exec(wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL")) {
-      why = problem_;
-      problem_.clear();
-      return OpenResult::kCannotOpen;
-    }
+  const std::string trouble = rc == SQLITE_OK ? std::string() : WriteTrouble(db_, rc);
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!sqlite3_get_autocommit(db_)) {
+    why = std::string("undoing a trial write failed: ") + sqlite3_errmsg(db_);
+    return false;
   }
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+    why = trouble;
+    return false;
+  }
+  return true;
+}
 
+bool KvStore::OpenForReading(const std::string& path, std::string& why) {
+  const std::string name = ReadOnlyName(path, /*allow_new_index=*/true);
+  if (name.empty()) {
+    why = "its journal cannot be replayed without writing";
+    return false;
+  }
+  if (!OpenConnection(name, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why)) return false;
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (!PrepareStatements(why)) return false;
+  read_only_ = true;
+  return true;
+}
+
+bool KvStore::PrepareStatements(std::string& why) {
   get_ = Prepare("SELECT value FROM prefs WHERE key = ?1");
   put_ = Prepare("INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)");
   del_ = Prepare("DELETE FROM prefs WHERE key = ?1");
@@ -289,9 +583,9 @@ KvStore::OpenResult KvStore::TryOpen(const std::string& path, std::string& why) 
   if (!get_ || !put_ || !del_ || !del_all_) {
     why = problem_;
     problem_.clear();
-    return OpenResult::kCannotOpen;
+    return false;
   }
-  return OpenResult::kOk;
+  return true;
 }
 
 sqlite3_stmt* KvStore::Prepare(const char* sql) {
@@ -330,11 +624,19 @@ bool KvStore::FindRow(std::string_view key) {
 
 bool KvStore::RunWrite(sqlite3_stmt* stmt) {
   const int rc = sqlite3_step(stmt);
-  if (rc != SQLITE_DONE) {
-    NoteSqliteProblem("writing a setting failed");
-    return false;
-  }
+  if (rc != SQLITE_DONE) return FailWrite(WriteTrouble(db_, rc));
   return true;
+}
+
+bool KvStore::FailWrite(const std::string& reason) {
+  problem_ = "Your settings could not be saved in " + path_ + ": " + reason + ".";
+  if (write_failed_) return false;
+  write_failed_ = true;
+  if (on_write_failure_) {
+    const std::string why = problem_;  // the handler may clear or change problem_
+    on_write_failure_(why);
+  }
+  return false;
 }
 
 int32_t KvStore::GetInt(std::string_view key, int32_t default_value) {
@@ -370,7 +672,7 @@ bool KvStore::HasKey(std::string_view key) {
 }
 
 bool KvStore::SetInt(std::string_view key, int32_t value) {
-  if (!put_) return false;
+  if (!put_) return FailWrite(kNotOpen);
   StatementScope scope(put_);
   BindText(put_, 1, key);
   sqlite3_bind_int64(put_, 2, value);
@@ -378,7 +680,7 @@ bool KvStore::SetInt(std::string_view key, int32_t value) {
 }
 
 bool KvStore::SetFloat(std::string_view key, float value) {
-  if (!put_) return false;
+  if (!put_) return FailWrite(kNotOpen);
   StatementScope scope(put_);
   BindText(put_, 1, key);
   sqlite3_bind_double(put_, 2, static_cast<double>(value));
@@ -386,7 +688,7 @@ bool KvStore::SetFloat(std::string_view key, float value) {
 }
 
 bool KvStore::SetString(std::string_view key, std::string_view value) {
-  if (!put_) return false;
+  if (!put_) return FailWrite(kNotOpen);
   StatementScope scope(put_);
   BindText(put_, 1, key);
   BindText(put_, 2, value);
@@ -394,37 +696,31 @@ bool KvStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool KvStore::DeleteKey(std::string_view key) {
-  if (!del_) return false;
+  if (!del_) return FailWrite(kNotOpen);
   StatementScope scope(del_);
   BindText(del_, 1, key);
   return RunWrite(del_);
 }
 
 bool KvStore::DeleteAll() {
-  if (!del_all_) return false;
+  if (!del_all_) return FailWrite(kNotOpen);
   StatementScope scope(del_all_);
   return RunWrite(del_all_);
 }
 
 bool KvStore::Save() {
-  if (!db_) return false;
+  if (!db_) return FailWrite(kNotOpen);
+  if (read_only_) return FailWrite(WriteTrouble(db_, SQLITE_READONLY));
   if (!wal_) return true;  // in memory, or every commit is already synced
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(FULL)", -1, &stmt, nullptr) != SQLITE_OK) {
-    NoteSqliteProblem("saving the settings failed");
-    sqlite3_finalize(stmt);
-    return false;
-  }
-  const int rc = sqlite3_step(stmt);
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(FULL)", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
   const bool done = rc == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 0;
-  if (!done) {
-    if (rc == SQLITE_ROW)
-      problem_ = "saving the settings in " + path_ + " failed: the file is busy";
-    else
-      NoteSqliteProblem("saving the settings failed");
-  }
+  // A checkpoint that could not finish leaves SQLITE_ROW with a busy flag.
+  const std::string trouble =
+      done ? std::string() : WriteTrouble(db_, rc == SQLITE_ROW ? SQLITE_BUSY : rc);
   sqlite3_finalize(stmt);
-  return done;
+  return done || FailWrite(trouble);
 }
 
 }  // namespace gomoku

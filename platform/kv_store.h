@@ -6,18 +6,40 @@
 // checkpoints the journal into the database file with fsync, so what was saved
 // survives a power cut too.
 //
-// A file that is not a readable store of ours (not a database, damaged, or
-// another program's tables) is never overwritten: it is renamed to
-// "<file>.corrupt-<UTC time>" and a fresh store is started in its place. A file
-// that cannot be opened at all (no permission, locked) is left alone and the
-// store runs in memory for this session. Either way LastProblem() says what
-// happened, so the game can tell the player.
+// Opening looks before it writes. The path must be a regular file or absent
+// (a symlink counts as what it points to): a FIFO, socket, device or folder is
+// refused without being opened, renamed or given files beside it. A file that
+// is there is first checked through a read-only connection (or a private copy,
+// when SQLite could not read it in place without making or replaying files
+// beside it), so nothing is written to it, checkpointed into it or deleted
+// beside it before it is known to be ours; only then is it opened for writing,
+// and its own journal is replayed.
+//
+// A file that is not a readable store of ours (not a database, damaged,
+// another program's tables, ours with another database's journal beside it,
+// or a journal left without its database) is never overwritten: it is
+// renamed, byte for byte as it was and with its journal files, to
+// "<file>.corrupt-<UTC time>" and a fresh store is started in its place. A
+// store that can be read but not written (a read-only file or folder) keeps
+// its values for reading; every write to it fails. A path that is no regular
+// file, or a file that cannot be opened at all (no permission, locked, newer
+// version), is left alone and the store runs in memory for this session. So
+// does Open("") (no place for the file is known). In each case LastProblem()
+// says what happened, so the game can tell the player; a write that fails
+// later says so too, and the first one of a store calls the handler set with
+// SetWriteFailureHandler().
+//
+// Operations: DefaultPath, Open, InMemory; SetInt/SetFloat/SetString,
+// GetInt/GetFloat/GetString, HasKey, DeleteKey, DeleteAll; Save; Path,
+// IsInMemory, IsReadOnly; LastProblem, ClearProblem; SetWriteFailureHandler.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/clock.h"
 
@@ -34,9 +56,11 @@ class KvStore {
   static std::string DefaultPath();
 
   // Opens the store at path, creating the file and its folders as needed.
-  // ":memory:" gives a store that lives only as long as the object. Never
-  // returns null: on failure the result is an in-memory store whose
-  // LastProblem() explains why. The clock stamps the name of a file moved aside.
+  // ":memory:" gives a store that lives only as long as the object; "" gives
+  // one too, with a LastProblem() saying that settings will not be kept. Never
+  // returns null: on failure the result is an in-memory store (or, for a file
+  // that cannot be written, a read-only one) whose LastProblem() explains why.
+  // The clock stamps the name of a file moved aside.
   static std::shared_ptr<KvStore> Open(const std::string& path, const Clock& clock = Clock::Real());
   static std::shared_ptr<KvStore> InMemory();
 
@@ -44,7 +68,8 @@ class KvStore {
   KvStore(const KvStore&) = delete;
   KvStore& operator=(const KvStore&) = delete;
 
-  // Setters return false when the write failed (LastProblem() tells why).
+  // Setters, DeleteKey, DeleteAll and Save return false when the write failed
+  // (LastProblem() tells why).
   bool SetInt(std::string_view key, int32_t value);
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
@@ -65,29 +90,50 @@ class KvStore {
   // The file behind the store; ":memory:" when it lives in memory.
   const std::string& Path() const { return path_; }
   bool IsInMemory() const { return path_ == kMemory; }
+  // True for a file that was opened for reading only: every write fails.
+  bool IsReadOnly() const { return read_only_; }
 
   // The last problem met (opening, reading or writing), or empty.
   const std::string& LastProblem() const { return problem_; }
   void ClearProblem() { problem_.clear(); }
 
+  // Called with a sentence for the player on the first write of this store
+  // that fails (a setter, DeleteKey, DeleteAll or Save); later failures only
+  // update LastProblem(). A failure before a handler is set uses up the call.
+  void SetWriteFailureHandler(std::function<void(const std::string& why)> handler) {
+    on_write_failure_ = std::move(handler);
+  }
+
   static constexpr const char* kMemory = ":memory:";
 
  private:
-  enum class OpenResult { kOk, kUnreadable, kCannotOpen };
+  enum class OpenResult { kOk, kReadOnly, kUnreadable, kCannotOpen };
 
   KvStore() = default;
   OpenResult TryOpen(const std::string& path, std::string& why);
+  bool OpenInMemory(std::string& why);
+  // Opens a file judged fit for writing; fresh: it has no table yet.
+  bool OpenForWriting(const std::string& path, bool fresh, std::string& why);
+  // Opens a store of ours that cannot be written, for reading its values.
+  bool OpenForReading(const std::string& path, std::string& why);
+  bool OpenConnection(const std::string& name, int flags, std::string& why);
+  bool PrepareStatements(std::string& why);
   void Close();
   sqlite3_stmt* Prepare(const char* sql);
   bool Exec(const char* sql);
   // Finds the row of key; the statement is left on the row (or done).
   bool FindRow(std::string_view key);
   bool RunWrite(sqlite3_stmt* stmt);
+  // Records a failed write and tells the handler about the first one.
+  bool FailWrite(const std::string& reason);
   void NoteSqliteProblem(const char* what);
 
   std::string path_;
   std::string problem_;
   bool wal_ = false;
+  bool read_only_ = false;
+  bool write_failed_ = false;
+  std::function<void(const std::string&)> on_write_failure_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* put_ = nullptr;
