@@ -162,9 +162,13 @@ class Builder {
     if (!styles_ || !styles_->contains(style)) Fail(where, "unknown style \"" + style + "\"");
     Json merged = (*styles_)[style];
     for (const auto& item : spec.items()) {
-      if (item.key() == "label" && merged.contains("label") && item.value().is_object() &&
-          merged["label"].is_object()) {
-        merged["label"].update(item.value());
+      if (item.key() == "label" && merged.contains("label") && merged["label"].is_object() &&
+          (item.value().is_object() || item.value().is_string())) {
+        // A caption keeps the style's look; a bare text only replaces its words.
+        if (item.value().is_string())
+          merged["label"]["text"] = item.value();
+        else
+          merged["label"].update(item.value());
       } else {
         merged[item.key()] = item.value();
       }

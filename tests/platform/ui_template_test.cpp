@@ -58,7 +58,10 @@ TEST(UiTemplate, BuildsKindsLooksAndStylesAsWritten) {
   EXPECT_EQ(ok->image, "btn_primary");  // from the style
   EXPECT_EQ(ok->pressedImage, "btn_primary_pressed");
   EXPECT_FALSE(ok->enabled);
-  EXPECT_EQ(page->FindAs<Label>("bg/btn_ok/Text")->text, "确定");
+  auto* caption = page->FindAs<Label>("bg/btn_ok/Text");
+  EXPECT_EQ(caption->text, "确定");
+  EXPECT_TRUE(caption->bold) << "a bare caption keeps the style's look";
+  EXPECT_FLOAT_EQ(caption->fontSize, 34);
   EXPECT_EQ(page->FindAs<InputField>("bg/name")->maxLength, 4);
   auto* hint = page->FindAs<Label>("bg/hint");
   EXPECT_EQ(hint->textColor, (Color{0x10, 0x20, 0x30, 255}));
