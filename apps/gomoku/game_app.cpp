@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -83,67 +84,95 @@ std::string FindDataDir(const GameOptions& options) {
   return {};
 }
 
-int RunGame(const GameOptions& options) {
+// Everything the game holds while it runs, in the order it is built (and
+// torn down in reverse): the scene's pages go before what they reach.
+struct GameApp::Parts {
+  std::string data;
+  AppSettings settings;
+  std::shared_ptr<KvStore> store;
+  std::string storeProblem;
+  GameWindow window;
+  std::unique_ptr<AudioOutput> audioOut;
+  UseForDelayTime delayHost{Clock::Real().Seconds()};
+  TimingTools timing{Clock::Real()};
+  std::unique_ptr<TemplateLibrary> templates;
+  DesktopSystem system;
+  DesktopHost host;
+  std::unique_ptr<CallAndroid> bridge;
+  std::unique_ptr<AudioManager> audio;
+  Scene scene{{UIManager::kCanvasWidth, UIManager::kCanvasHeight}};
+  UIManager* ui = nullptr;
+  bool running = true;
+  int exitCode = 0;
+  int frame = 0;
+  double last = 0;
+};
+
+GameApp::GameApp(GameOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+  if (parts_) PlayerPrefs::Save();
+}
+
+GameWindow& GameApp::window() { return parts_->window; }
+Scene& GameApp::scene() { return parts_->scene; }
+UIManager& GameApp::ui() { return *parts_->ui; }
+bool GameApp::Running() const { return parts_ && parts_->running; }
+
+bool GameApp::Start(std::string* why) {
+  parts_ = std::make_unique<Parts>();
+  Parts& p = *parts_;
+
   // 1. Data, settings, the store.
-  const std::string data = FindDataDir(options);
-  if (data.empty()) {
-    std::cerr << "gomoku: the game's data (page templates, art, sound) was not found next to the "
-                 "program or under its install prefix; give it with --data DIR\n";
-    return 1;
+  p.data = FindDataDir(options_);
+  if (p.data.empty()) {
+    *why = "the game's data (page templates, art, sound) was not found next to the program or "
+           "under its install prefix; give it with --data DIR";
+    return false;
   }
   std::vector<std::string> problems;
-  const AppSettings settings = AppSettings::Load(options.settings, &problems);
-  for (const std::string& p : problems) std::cerr << "gomoku: " << p << "\n";
-
-  std::shared_ptr<KvStore> store = KvStore::Open(options.prefs);
-  const std::string store_problem = store->LastProblem();
-  if (!store_problem.empty()) std::cerr << "gomoku: " << store_problem << "\n";
-  PlayerPrefs::Use(store);
+  p.settings = AppSettings::Load(options_.settings, &problems);
+  for (const std::string& problem : problems) std::cerr << "gomoku: " << problem << "\n";
+  p.store = KvStore::Open(options_.prefs);
+  p.storeProblem = p.store->LastProblem();
+  if (!p.storeProblem.empty()) std::cerr << "gomoku: " << p.storeProblem << "\n";
+  PlayerPrefs::Use(p.store);
   GameSave& save = GameSave::Instance();
   save.SetAILevelSource([] { return GameData::Instance().m_nAILevel; });
 
-  // 2. The window and the sound.
-  GameWindow window;
-  std::string why;
+  // 2. The window and the sound; offscreen runs (tests, screenshots) stay silent.
   GameWindow::Options wo;
   wo.title = "五子棋 Gomoku";
-  wo.width = options.width;
-  wo.height = options.height;
-  wo.offscreen = options.offscreen;
-  wo.data_dir = data;
+  wo.width = options_.width;
+  wo.height = options_.height;
+  wo.offscreen = options_.offscreen;
+  wo.data_dir = p.data;
   wo.font_file = FindCjkFont();
   if (wo.font_file.empty()) std::cerr << "gomoku: no Chinese font found; texts will not show\n";
-  if (!window.Open(wo, &why)) {
-    std::cerr << "gomoku: the window could not be opened: " << why << "\n";
-    return 1;
+  std::string window_why;
+  if (!p.window.Open(wo, &window_why)) {
+    *why = "the window could not be opened: " + window_why;
+    return false;
   }
-  // Offscreen runs (tests, screenshots) stay silent.
   std::string audio_why;
-  std::unique_ptr<AudioOutput> audio_out = options.offscreen
-                                               ? std::make_unique<SilentAudio>()
-                                               : SdlAudio::Open(data, &audio_why);
-  if (!options.offscreen && audio_out->IsSilent())
+  p.audioOut = options_.offscreen ? std::make_unique<SilentAudio>()
+                                  : SdlAudio::Open(p.data, &audio_why);
+  if (!options_.offscreen && p.audioOut->IsSilent())
     std::cerr << "gomoku: no sound: " << audio_why << "\n";
 
-  // 3. The scene and what the pages reach.
-  const Clock& clock = Clock::Real();
-  UseForDelayTime delay_host(clock.Seconds());
-  TimingTools timing(clock);
-  TemplateLibrary templates(data);
-  DesktopSystem system;
-  DesktopHost host;
-  CallAndroid bridge(host, save);
-  AudioManager audio(*audio_out, save);
-  Scene scene({UIManager::kCanvasWidth, UIManager::kCanvasHeight});
+  // 3. The pages and what they reach.
+  p.templates = std::make_unique<TemplateLibrary>(p.data);
+  p.bridge = std::make_unique<CallAndroid>(p.host, save);
+  p.audio = std::make_unique<AudioManager>(*p.audioOut, save);
 
   ShellServices services;
   services.save = &save;
-  services.clock = &clock;
-  services.templates = &templates;
-  services.system = &system;
-  services.timing = &timing;
-  services.settings = settings;
-  services.screen = window.WindowPixelSize();
+  services.clock = &Clock::Real();
+  services.templates = p.templates.get();
+  services.system = &p.system;
+  services.timing = &p.timing;
+  services.settings = p.settings;
+  services.screen = p.window.WindowPixelSize();
   services.rankName = [](int score) { return GameData::netLevelName[GameData::NetRankIndex(score)]; };
   services.startLocalTwoPlayers = [] {
     GameData& game = GameData::Instance();
@@ -157,91 +186,108 @@ int RunGame(const GameOptions& options) {
     game.m_nGameState = game.m_nLastState = kStatePlayingOnline;
     UIManager::Instance()->GetUI("GamePage");
   };
-
   RegisterShellPages();
-  UIManager& ui = UIManager::Create(scene.Root(), services);
-  scene.onButtonSound = [&audio](int sound) { audio.playSound(sound); };
+  p.ui = &UIManager::Create(p.scene.Root(), services);
+  UIManager& ui = *p.ui;
+  p.scene.onButtonSound = [&p](int sound) { p.audio->playSound(sound); };
 
-  bool running = true;
-  int exit_code = 0;
-  host.moreGamesUrl = settings.moreGamesUrl;
-  host.openUrl = [&system](const std::string& url) { system.OpenUrl(url); };
-  host.confirm = [&ui](const std::string& question, std::function<void()> yes) {
+  p.host.moreGamesUrl = p.settings.moreGamesUrl;
+  p.host.openUrl = [&p](const std::string& url) { p.system.OpenUrl(url); };
+  p.host.confirm = [&ui](const std::string& question, std::function<void()> yes) {
     ui.showMessage(question, 0, std::move(yes), nullptr, 0, true);
   };
-  host.quit = [&running] { running = false; };
-  window.onBack = [] { CallAndroid::Call_AppQuit(); };
-  window.onQuitRequested = [&running] { running = false; };
+  p.host.quit = [&p] { p.running = false; };
+  p.window.onBack = [] { CallAndroid::Call_AppQuit(); };
+  p.window.onQuitRequested = [&p] { p.running = false; };
 
   ui.Start();
-  if (!store_problem.empty() && store->IsInMemory()) {
-    ui.showMessage("您的设置和进度本次无法保存", store_problem);
-  }
-  store->SetWriteFailureHandler([&ui](const std::string& reason) {
+  if (!p.storeProblem.empty() && (p.store->IsInMemory() || p.store->IsReadOnly()))
+    ui.showMessage("您的设置和进度本次无法保存", p.storeProblem);
+  p.store->SetWriteFailureHandler([&ui](const std::string& reason) {
     ui.showMessage("保存设置失败，刚才的更改可能不会保留", reason);
   });
-  if (!options.page.empty() && !ui.GetUI(options.page)) {
-    std::cerr << "gomoku: no page " << options.page
+  if (!options_.page.empty() && !ui.GetUI(options_.page)) {
+    std::cerr << "gomoku: no page " << options_.page
               << (ui.lastTemplateProblem.empty() ? "" : " (" + ui.lastTemplateProblem + ")") << "\n";
   }
-  for (const std::string& path : options.clicks) {
+  for (const std::string& path : options_.clicks) {
     auto* button = ui.node().FindAs<Button>(path);
     if (!button || !button->Click()) std::cerr << "gomoku: cannot press " << path << "\n";
   }
+  p.last = p.window.Now();
+  return true;
+}
 
-  // 4. The frame loop.
-  int frame = 0;
-  double last = window.Now();
-  auto step = [&](double now, float dt) {
-    ++frame;
-    const Vec2 pixels = window.WindowPixelSize();
-    if (pixels.x != ui.services().screen.x || pixels.y != ui.services().screen.y)
-      ui.SetScreenSize(pixels);
-    delay_host.Frame(clock.Seconds());
-    scene.Update(dt);
-    (void)now;
-    if (options.selfTestQuit) {
-      if (frame == 10) PushKey(SDLK_ESCAPE);
-      if (frame == 20) {
-        if (UI_PromptDialog::Instance && UI_PromptDialog::Instance->btn_sure) {
-          PushClick(window, *UI_PromptDialog::Instance->btn_sure);
-        } else {
-          std::cerr << "gomoku: the back key asked nothing\n";
-          exit_code = 3;
-          running = false;
-        }
-      }
-      if (frame > 60) {
-        std::cerr << "gomoku: the quit was not confirmed\n";
-        exit_code = 3;
-        running = false;
+void GameApp::Step(float dt) {
+  Parts& p = *parts_;
+  ++p.frame;
+  const Vec2 pixels = p.window.WindowPixelSize();
+  if (pixels.x != p.ui->services().screen.x || pixels.y != p.ui->services().screen.y)
+    p.ui->SetScreenSize(pixels);
+  p.delayHost.Frame(Clock::Real().Seconds());
+  p.scene.Update(dt);
+  if (options_.selfTestQuit) {
+    if (p.frame == 10) PushKey(SDLK_ESCAPE);
+    if (p.frame == 20) {
+      if (UI_PromptDialog::Instance && UI_PromptDialog::Instance->btn_sure) {
+        PushClick(p.window, *UI_PromptDialog::Instance->btn_sure);
+      } else {
+        std::cerr << "gomoku: the back key asked nothing\n";
+        p.exitCode = 3;
+        p.running = false;
       }
     }
-    if (options.frames > 0 && frame >= options.frames) running = false;
-  };
-
-  if (!options.screenshot.empty()) {
-    // A fixed number of frames, then the picture: no pacing needed.
-    for (int i = 0; i < kScreenshotFrame && running; ++i) {
-      window.PumpEvents(scene);
-      const double now = window.Now();
-      step(now, static_cast<float>(now - last));
-      last = now;
-      window.Draw(scene);
-      if (i + 1 == kScreenshotFrame) {
-        std::string shot_why;
-        if (!window.SaveScreenshot(options.screenshot, &shot_why)) {
-          std::cerr << "gomoku: screenshot failed: " << shot_why << "\n";
-          exit_code = 1;
-        }
-      }
-      window.Present();
+    if (p.frame > 60) {
+      std::cerr << "gomoku: the quit was not confirmed\n";
+      p.exitCode = 3;
+      p.running = false;
     }
-  } else {
-    window.Run(scene, step, [&running] { return running; });
   }
-  PlayerPrefs::Save();
-  return exit_code;
+  if (options_.frames > 0 && p.frame >= options_.frames) p.running = false;
+}
+
+void GameApp::Frame() {
+  Parts& p = *parts_;
+  p.window.PumpEvents(p.scene);
+  const double now = p.window.Now();
+  Step(static_cast<float>(std::min(now - p.last, 0.1)));
+  p.last = now;
+  p.window.Draw(p.scene);
+}
+
+void GameApp::Present() {
+  parts_->window.Present();
+}
+
+int GameApp::Run() {
+  Parts& p = *parts_;
+  if (!options_.screenshot.empty()) {
+    // A fixed number of frames, then the picture: no pacing needed.
+    for (int i = 0; i < kScreenshotFrame && p.running; ++i) {
+      Frame();
+      if (i + 1 == kScreenshotFrame) {
+        std::string why;
+        if (!p.window.SaveScreenshot(options_.screenshot, &why)) {
+          std::cerr << "gomoku: screenshot failed: " << why << "\n";
+          p.exitCode = 1;
+        }
+      }
+      Present();
+    }
+    return p.exitCode;
+  }
+  p.window.Run(p.scene, [this](double, float dt) { Step(dt); }, [&p] { return p.running; });
+  return p.exitCode;
+}
+
+int RunGame(const GameOptions& options) {
+  GameApp app(options);
+  std::string why;
+  if (!app.Start(&why)) {
+    std::cerr << "gomoku: " << why << "\n";
+    return 1;
+  }
+  return app.Run();
 }
 
 }  // namespace gomoku

@@ -5,6 +5,7 @@
 //   return RunGame(options);        // the process's exit code
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,41 @@ struct GameOptions {
 // <exe dir>/../data, <exe dir>/../../data and <exe dir>/../share/gomoku that
 // holds the page templates. Empty when none does.
 std::string FindDataDir(const GameOptions& options);
+
+class GameWindow;
+class Scene;
+class UIManager;
+
+// The running game. Start() builds everything and opens the home page;
+// Frame() is one frame without presenting it; Run() is the whole session.
+class GameApp {
+ public:
+  explicit GameApp(GameOptions options);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // Data, settings, store, window, sound, pages. False, with why, when the
+  // game cannot start.
+  bool Start(std::string* why);
+  // Events, delayed calls, every page, drawing; the frame is not yet shown.
+  void Frame();
+  void Present();
+  bool Running() const;
+  // Frames until the player quits (or the screenshot is saved); the exit code.
+  int Run();
+
+  GameWindow& window();
+  Scene& scene();
+  UIManager& ui();
+
+ private:
+  struct Parts;
+  void Step(float dt);
+
+  GameOptions options_;
+  std::unique_ptr<Parts> parts_;
+};
 
 int RunGame(const GameOptions& options);
 

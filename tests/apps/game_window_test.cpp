@@ -1,0 +1,154 @@
+// The real game program: pages rendered offscreen to PNG files, a window
+// under a virtual X display quit by the back key, bad options and bad files.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/kv_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int code = -1;
+  std::string output;
+};
+
+class GameProgram : public ::testing::Test {
+ protected:
+  GameProgram() {
+    std::string pattern = (fs::temp_directory_path() / "gomoku-app-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+    dir_ = pattern;
+  }
+  ~GameProgram() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  std::string File(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Runs the game with args (the environment first, as in a shell), output
+  // and errors together.
+  Result Run(const std::string& args, const std::string& env = "") const {
+    const std::string out = File("output.txt");
+    const std::string command = env + " " + GOMOKU_PATH + " " + args + " </dev/null >" + out + " 2>&1";
+    const int status = std::system(command.c_str());
+    Result r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    r.output = text.str();
+    return r;
+  }
+
+  // Distinct colours in a PNG, sampled on a grid; 0 when it cannot be read.
+  static size_t Colours(const std::string& png, int* width = nullptr) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return 0;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (width) *width = s->w;
+    std::set<uint32_t> colours;
+    for (int y = 0; y < s->h; y += 7)
+      for (int x = 0; x < s->w; x += 7)
+        colours.insert(static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x]);
+    SDL_FreeSurface(s);
+    return colours.size();
+  }
+
+  std::string Offscreen() const { return "--offscreen --prefs " + File("prefs.sqlite3") + " "; }
+
+ private:
+  fs::path dir_;
+};
+
+TEST_F(GameProgram, PagesRenderOffscreenToPictures) {
+  struct Case {
+    const char* name;
+    const char* args;
+  } cases[] = {
+      {"home", ""},
+      {"settings", "--page SettingPage"},
+      {"shop", "--page ShopPage --click ShopPage/bg/btn_show_board"},
+  };
+  for (const Case& c : cases) {
+    const std::string png = File(std::string(c.name) + ".png");
+    const Result r = Run(Offscreen() + "--window 375x667 --screenshot " + png + " " + c.args);
+    ASSERT_EQ(r.code, 0) << c.name << ": " << r.output;
+    EXPECT_EQ(r.output.find("cannot press"), std::string::npos) << r.output;
+    int width = 0;
+    // A drawn page has art and text: hundreds of colours, not a flat fill.
+    EXPECT_GT(Colours(png, &width), 200u) << c.name;
+    EXPECT_EQ(width, 375) << c.name;
+  }
+}
+
+TEST_F(GameProgram, AWindowUnderAVirtualDisplayQuitsByTheBackKey) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  // The X and GL libraries keep a few blocks at exit that are not ours.
+  const Result r = Run("--self-test-quit --prefs " + File("prefs.sqlite3"),
+                       "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24'");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("host: exitGame"), std::string::npos) << r.output;
+}
+
+TEST_F(GameProgram, WithoutADisplayItSaysSoAndPlaysInTheTerminal) {
+  const Result r = Run("--prefs " + File("prefs.sqlite3"),
+                       "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("gomoku: no display"), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n') > 0, true);
+}
+
+TEST_F(GameProgram, BadOptionsAreRefusedWithAReason) {
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--window 12", "--window takes a size"},
+      {"--frames x", "--frames takes a positive number"},
+      {"--bogus", "unknown option --bogus"},
+      {"--prefs", "--prefs needs a file"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << ": " << r.output;
+  }
+}
+
+TEST_F(GameProgram, BadSettingsAndStorePathsAreReportedAndTheGameStillStarts) {
+  std::ofstream(File("settings.json")) << "{ \"loginServer\": ";
+  ASSERT_EQ(mkfifo(File("fifo").c_str(), 0600), 0);
+  const Result r = Run("--offscreen --frames 3 --settings " + File("settings.json") + " --prefs " +
+                       File("fifo"));
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("is not valid JSON"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("fifo"), std::string::npos) << r.output;
+  struct stat st {};
+  ASSERT_EQ(stat(File("fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is left where it was";
+}
+
+TEST_F(GameProgram, ASwitchPressedInTheWindowIsKeptInTheStore) {
+  const Result r = Run(Offscreen() + "--frames 2 --page SettingPage --click SettingPage/bg/btn_switch_bgm");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output.find("cannot press"), std::string::npos) << r.output;
+  auto store = gomoku::KvStore::Open(File("prefs.sqlite3"));
+  EXPECT_EQ(store->LastProblem(), "");
+  EXPECT_EQ(store->GetInt("qx_wzq_bgm", 1), 0);
+}
+
+}  // namespace
