@@ -245,7 +245,9 @@ void Renderer::DrawLook(const Node& node, const SDL_Rect& px, float unit, float 
   const SDL_Color mod{ToByte(tint[0] * 255), ToByte(tint[1] * 255), ToByte(tint[2] * 255),
                       ToByte(alpha * 255)};
   if (!node.image.empty()) {
-    if (const TextureCache::Image* found = images_.Get(*image))
+    const bool stretched = node.slice <= 0;
+    if (const TextureCache::Image* found =
+            images_.Get(*image, stretched ? px.w : 0, stretched ? px.h : 0))
       DrawImage(*found, node.slice, px, unit, mod);
   } else {
     FillRect(px, node.radius * unit, mod);

@@ -29,13 +29,19 @@ class TextureCache {
   TextureCache& operator=(const TextureCache&) = delete;
 
   // The image of that art name (blend mode blend, linear filtering), or null
-  // when the name is empty or its file cannot be loaded.
-  const Image* Get(const std::string& name);
+  // when the name is empty or its file cannot be loaded. Given the size it
+  // will be drawn at, an image drawn at less than half its size comes as a
+  // copy halved (2x2 averaged) as often as it stays at least that size, so
+  // thin lines survive the shrinking instead of vanishing between samples.
+  const Image* Get(const std::string& name, int draw_w = 0, int draw_h = 0);
 
   // How many names could not be loaded so far.
   int MissingCount() const { return missing_; }
 
  private:
+  const Image* Load(const std::string& name);
+  const Image* Halved(const std::string& name, const Image& full, int levels);
+
   SDL_Renderer* renderer_;
   std::string art_dir_;
   // A name that failed is kept with a null texture, so it is tried once.

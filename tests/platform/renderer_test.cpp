@@ -271,6 +271,36 @@ TEST_F(OffscreenTest, LabelTextFollowsItsAlignment) {
   }
 }
 
+TEST_F(OffscreenTest, ThinLinesSurviveAnImageDrawnMuchSmaller) {
+  // A 400 px image, paper with a dark line 2 px wide every 40 px, drawn 50 px
+  // wide: each line falls inside one picture pixel, between the samples that
+  // plain bilinear scaling takes, so without first halving it would vanish.
+  const std::string path = (dir_.path() / "art" / "grid.png").string();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 400, 400, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const bool line = x % 40 >= 1 && x % 40 < 3;
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+          line ? SDL_MapRGBA(s->format, 0, 0, 0, 255)
+               : SDL_MapRGBA(s->format, kPaper.r, kPaper.g, kPaper.b, 255);
+    }
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+  ASSERT_TRUE(Open(750, 1334));
+  Scene scene(kDesign);
+  Add(scene.Root(), "grid", {100, 100, 50, 50})->image = "grid";
+  auto picture = DrawAndRead(scene);
+  // Each of the ten lines darkens its 5 px column of the small picture.
+  int darkened = 0;
+  for (int i = 0; i < 10; ++i) {
+    const SDL_Point p = Px(100 + i * 5, 125);
+    const Color c = picture->At(p.x, p.y);
+    if (c.r < kPaper.r - 20) ++darkened;
+  }
+  EXPECT_EQ(darkened, 10);
+}
+
 TEST_F(OffscreenTest, WindowPointsMapToTheCentredCanvasAndBack) {
   ASSERT_TRUE(Open(1000, 1000));
   Renderer& renderer = window_.renderer();
