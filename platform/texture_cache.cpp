@@ -8,6 +8,22 @@
 
 namespace gomoku {
 
+namespace {
+
+// A drawable copy of surface (blended, linear filtering); empty on failure.
+TextureCache::Image ToImage(SDL_Renderer* renderer, SDL_Surface* surface) {
+  TextureCache::Image image;
+  image.texture = SDL_CreateTextureFromSurface(renderer, surface);
+  if (!image.texture) return image;
+  image.w = surface->w;
+  image.h = surface->h;
+  SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
+  return image;
+}
+
+}  // namespace
+
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string data_dir)
     : renderer_(renderer), art_dir_(std::move(data_dir) + "/art/") {}
 
@@ -48,14 +64,8 @@ const TextureCache::Image* TextureCache::Halved(const std::string& name, const I
     level = half;
   }
   if (level) {
-    image.texture = SDL_CreateTextureFromSurface(renderer_, level);
-    image.w = level->w;
-    image.h = level->h;
+    image = ToImage(renderer_, level);
     SDL_FreeSurface(level);
-  }
-  if (image.texture) {
-    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
   }
   auto [it, added] = images_.emplace(key, image);
   return it->second.texture ? &it->second : &full;
@@ -70,18 +80,13 @@ const TextureCache::Image* TextureCache::Load(const std::string& name) {
   const std::string path = art_dir_ + name + ".png";
   const char* problem = nullptr;
   if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-    image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    image.w = surface->w;
-    image.h = surface->h;
+    image = ToImage(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!image.texture) problem = SDL_GetError();
   } else {
     problem = IMG_GetError();
   }
-  if (image.texture) {
-    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
-  } else {
+  if (!image.texture) {
     ++missing_;
     std::string why = problem && *problem ? problem : "cannot load it";
     if (why.find(path) == std::string::npos) why = path + ": " + why;
