@@ -40,8 +40,19 @@ GameSave& GameSave::Instance() {
   return *instance;
 }
 
+namespace {
+std::string& VersionOverride() {
+  static std::string version;
+  return version;
+}
+}  // namespace
+
 const char* GameSave::AppVersion() {
-  return GOMOKU_APP_VERSION;
+  return VersionOverride().empty() ? GOMOKU_APP_VERSION : VersionOverride().c_str();
+}
+
+void GameSave::SetAppVersion(std::string version) {
+  VersionOverride() = std::move(version);
 }
 
 StoredProperty<int> GameSave::PlainInt(std::string_view key, int default_value, bool flush) {

@@ -48,6 +48,9 @@ class GameSave {
 
   // The version string of this build of the app.
   static const char* AppVersion();
+  // Makes the app report another version (a deployment setting); call it
+  // before the first Instance(). Empty goes back to the build's version.
+  static void SetAppVersion(std::string version);
 
   // ---- Session values, not stored ----
 

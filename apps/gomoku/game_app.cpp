@@ -137,6 +137,7 @@ bool GameApp::Start(std::string* why) {
   p.storeProblem = p.store->LastProblem();
   if (!p.storeProblem.empty()) std::cerr << "gomoku: " << p.storeProblem << "\n";
   PlayerPrefs::Use(p.store);
+  GameSave::SetAppVersion(p.settings.appVersion);
   GameSave& save = GameSave::Instance();
   save.SetAILevelSource([] { return GameData::Instance().m_nAILevel; });
 

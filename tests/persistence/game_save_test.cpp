@@ -390,5 +390,16 @@ TEST(GameSaveInstance, WorksOnTheStoreThatPlayerPrefsUsesAtEachCall) {
   PlayerPrefs::Use(nullptr);
 }
 
+TEST(GameSaveVersion, ADeploymentMayReportAnotherVersion) {
+  const std::string built = GameSave::AppVersion();
+  ManualClock clock;
+  GameSave::SetAppVersion("2.5.0");
+  GameSave save(KvStore::InMemory(), clock);
+  EXPECT_STREQ(GameSave::AppVersion(), "2.5.0");
+  EXPECT_EQ(save.QXVersion, "2.5.0");
+  GameSave::SetAppVersion("");
+  EXPECT_EQ(GameSave::AppVersion(), built);
+}
+
 }  // namespace
 }  // namespace gomoku
