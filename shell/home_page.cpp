@@ -67,6 +67,12 @@ void HomePage::Start() {
   OnClick("obj_players/bg/btn_online", [this] { OnlineCallBack(); });
   OnClick("obj_players/bg/btn_friend", [this] { FriendCallBack(); });
   OnClick("obj_players/bg/btn_local", [this] { LocalCallBack(); });
+  // The iOS layout's set of the same five buttons.
+  OnClick("obj_iosSet/btn_vsAI", [this] { VsAiCallBack(); });
+  OnClick("obj_iosSet/btn_online", [this] { OnlineCallBack(); });
+  OnClick("obj_iosSet/btn_friend", [this] { FriendCallBack(); });
+  OnClick("obj_iosSet/btn_local", [this] { LocalCallBack(); });
+  OnClick("obj_iosSet/btn_challenge", [this] { ChallengeCallBack(); });
   OnClick("btn_simulate", [this] { simulateCallBack(); });
   OnClick("btn_btnPackage", [this] { packageCallBack(); });
   OnClick(std::string(kMenuPanel) + "/btn_setting", [] { Ui().GetUI("SettingPage"); });

@@ -71,6 +71,16 @@ TEST_F(HomePageTest, ButtonsOpenTheirPages) {
   EXPECT_EQ(localStarts, 1);
   Press(Home(), "obj_players/bg/btn_online");
   EXPECT_EQ(onlineStarts, 1);
+
+  // The iOS layout's buttons do the same.
+  Home()->Find("obj_iosSet")->visible = true;
+  for (const char* b : {"btn_vsAI", "btn_online", "btn_friend", "btn_local", "btn_challenge"})
+    Press(Home(), std::string("obj_iosSet/") + b);
+  EXPECT_EQ(Count("LevelChoose"), 2u);
+  EXPECT_EQ(onlineStarts, 2);
+  EXPECT_EQ(Count("NetFriendHomePage"), 2u);
+  EXPECT_EQ(localStarts, 2);
+  EXPECT_EQ(Count("ChallengeChoose"), 2u);
 }
 
 TEST_F(HomePageTest, PanelButtonsShowAndHideTheModePanels) {
