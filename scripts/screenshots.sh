@@ -28,7 +28,7 @@ shots=(
 )
 for shot in "${shots[@]}"; do
   IFS='|' read -r name page clicks <<<"$shot"
-  args=(--offscreen --prefs "$prefs/$name.sqlite3" --window 750x1334 --screenshot "$out/$name.png")
+  args=(--offscreen --prefs "$prefs/$name.sqlite3" --window 540x960 --screenshot "$out/$name.png")
   [ -n "$page" ] && args+=(--page "$page")
   for click in $clicks; do args+=(--click "$click"); done
   "$game" "${args[@]}" 2> >(grep -v '^ALSA' >&2)
