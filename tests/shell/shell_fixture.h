@@ -181,8 +181,9 @@ class ShellTest : public ::testing::Test {
   int moveNumberRedraws = 0;
   std::vector<int> rateNotices;
 
- private:
   std::filesystem::path data_;
+
+ private:
   std::unique_ptr<TemplateLibrary> templates_;
 };
 

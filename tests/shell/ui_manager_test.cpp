@@ -55,6 +55,24 @@ TEST_F(UIManagerTest, MissingTemplateYieldsNothingAndEachOpeningStacksANewCopy) 
   EXPECT_EQ(ui->getCanvasHeight(), 1334);
 }
 
+TEST_F(UIManagerTest, PrefabsAreBuiltUnderTheirParentKeepingTheirLayout) {
+  std::filesystem::create_directories(data_ / "Prefebs");
+  std::ofstream(data_ / "Prefebs" / "btn_Stage.json")
+      << R"({"rect": [10, 20, 100, 100], "children": [{"name": "text_num", "type": "text"}]})";
+  Boot();
+  Node* parent = ui->GetUI("SettingPage");
+  Node* first = ui->LoadPrefebs("btn_Stage", parent);
+  Node* second = ui->LoadPrefebs("btn_Stage", parent);
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->parent(), parent);
+  EXPECT_EQ(first->name(), "btn_Stage");
+  EXPECT_FLOAT_EQ(first->rect.x, 10);
+  EXPECT_NE(first->Find("text_num"), nullptr);
+  EXPECT_EQ(ui->LoadPrefebs("NoSuchWidget", parent), nullptr);
+  EXPECT_EQ(ui->LoadPrefebs("btn_Stage", nullptr), nullptr);
+}
+
 TEST_F(UIManagerTest, MalformedTemplateIsReportedWithItsFileAndOpensNothing) {
   Boot();
   std::ofstream(std::filesystem::path(ui->services().templates->DataDir()) / "UI" / "Broken.json")
