@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "tools/artgen/noise.h"
@@ -77,6 +78,10 @@ void Bleed(std::vector<uint8_t>& bytes, int w, int h) {
 bool SavePng(const Canvas& canvas, const std::string& path, std::string& why) {
   std::vector<uint8_t> bytes = ToBytes(canvas);
   Bleed(bytes, canvas.Width(), canvas.Height());
+  // SDL shares its pixel formats between surfaces behind a lock of its own;
+  // the generator's threads take turns at SDL, so nothing relies on it.
+  static std::mutex sdl;
+  std::lock_guard<std::mutex> turn(sdl);
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), canvas.Width(), canvas.Height(), 32,
                                          canvas.Width() * 4, SDL_PIXELFORMAT_RGBA32);
