@@ -138,8 +138,18 @@ class Node {
   }
   const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
-  // Touches reach this node (buttons, fields, sliders, scroll views, blocks).
-  virtual bool IsTouchTarget() const { return block; }
+  // A plain node that watches its own touches (a board taking taps, a
+  // picture strip paged by drags): each handler gets the point in canvas
+  // units. Setting any of them makes the node a touch target. A touch that
+  // went down on the node keeps reporting to it until it is lifted, wherever
+  // it moves.
+  std::function<void(Vec2)> onTouchDown, onTouchMove, onTouchUp;
+
+  // Touches reach this node (buttons, fields, sliders, scroll views, blocks,
+  // nodes with touch handlers).
+  virtual bool IsTouchTarget() const {
+    return block || onTouchDown || onTouchMove || onTouchUp;
+  }
 
  private:
   std::string name_;

@@ -73,6 +73,10 @@ void Scene::PointerDown(Vec2 p) {
   Node* hit = HitTest(p);
   press_target_ = hit;
   press_scroll_ = EnclosingScroll(hit);
+  if (hit && hit->onTouchDown) {
+    auto handler = hit->onTouchDown;
+    handler(p);
+  }
   if (hit && hit->kind() == NodeKind::kButton) {
     auto* button = static_cast<Button*>(hit);
     button->pressed = button->Interactable();
@@ -89,6 +93,12 @@ void Scene::PointerDown(Vec2 p) {
 
 void Scene::PointerMove(Vec2 p) {
   if (!press_target_) return;
+  if (press_target_->onTouchMove) {
+    auto handler = press_target_->onTouchMove;
+    handler(p);
+    last_at_ = p;
+    return;
+  }
   const float dx = p.x - press_at_.x, dy = p.y - press_at_.y;
   if (press_target_->kind() == NodeKind::kSlider) {
     auto* slider = static_cast<Slider*>(press_target_);
@@ -111,8 +121,13 @@ void Scene::PointerUp(Vec2 p) {
   Node* target = press_target_;
   press_target_ = nullptr;
   press_scroll_ = nullptr;
-  if (!target || dragging_ || InDestroyedTree(target)) return;
-  if (target->kind() != NodeKind::kButton) return;
+  if (!target || InDestroyedTree(target)) return;
+  if (target->onTouchUp) {
+    auto handler = target->onTouchUp;
+    handler(p);
+    return;
+  }
+  if (dragging_ || target->kind() != NodeKind::kButton) return;
   auto* button = static_cast<Button*>(target);
   const bool was_pressed = button->pressed;
   button->pressed = false;

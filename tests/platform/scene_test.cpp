@@ -89,6 +89,28 @@ TEST(Scene, AButtonMayDestroyItsOwnPageAndBehavioursGoWithIt) {
   scene.PointerUp({50, 50});  // a stray release touches nothing
 }
 
+TEST(Scene, APlainNodeWithHandlersFollowsItsTouchUntilLifted) {
+  Scene scene({750, 1334});
+  Node* board = AddNode<Node>(scene.Root(), "board", {100, 100, 400, 400});
+  std::vector<std::string> seen;
+  auto note = [&](const char* what) {
+    return [&seen, what](Vec2 p) {
+      seen.push_back(std::string(what) + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+    };
+  };
+  EXPECT_FALSE(board->IsTouchTarget());
+  board->onTouchDown = note("down");
+  board->onTouchMove = note("move");
+  board->onTouchUp = note("up");
+  ASSERT_TRUE(board->IsTouchTarget());
+  scene.PointerDown({150, 160});
+  scene.PointerMove({700, 160});  // outside the node: still its touch
+  scene.PointerUp({700, 170});
+  scene.PointerDown({50, 50});  // elsewhere: not its touch
+  scene.PointerUp({50, 50});
+  EXPECT_EQ(seen, (std::vector<std::string>{"down 150,160", "move 700,160", "up 700,170"}));
+}
+
 TEST(Scene, TypingRespectsTheLimitAndWholeCharacters) {
   Scene scene({750, 1334});
   InputField* field = AddNode<InputField>(scene.Root(), "field", {0, 0, 300, 80});
