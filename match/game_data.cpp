@@ -13,6 +13,9 @@ const std::array<std::string, 22> GameData::netLevelName = {
 const std::array<std::string, 5> GameData::str_challengeLevel = {
     "初窥门径", "小试牛刀", "崭露头角", "信手拈来", "登峰造极"};
 
+const std::array<std::string, 5> GameData::str_gameLevel = {
+    "初出茅庐", "崭露头角", "炉火纯青", "出神入化", "登峰造极"};
+
 GameData& GameData::Instance() {
   static GameData instance;
   return instance;

@@ -58,6 +58,8 @@ class GameData {
                                                         4500, 5000, 5500, 6000};
   static const std::array<std::string, 22> netLevelName;
   static const std::array<std::string, 5> str_challengeLevel;
+  // The AI levels' titles, shown wherever a level is named.
+  static const std::array<std::string, 5> str_gameLevel;
 
   // Clears the result and the last move.
   void InitGameInfo();
