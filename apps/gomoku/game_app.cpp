@@ -10,6 +10,8 @@
 #include "bridges/call_android.h"
 #include "bridges/desktop_host.h"
 #include "match/game_data.h"
+#include "match/game_page.h"
+#include "match/match_pages.h"
 #include "persistence/game_save.h"
 #include "persistence/player_prefs.h"
 #include "platform/app_settings.h"
@@ -187,7 +189,11 @@ bool GameApp::Start(std::string* why) {
     game.m_nGameState = game.m_nLastState = kStatePlayingOnline;
     UIManager::Instance()->GetUI("GamePage");
   };
+  services.refreshMoveNumbers = [] {
+    if (GamePage::Instance) GamePage::Instance->changeShowNums();
+  };
   RegisterShellPages();
+  RegisterMatchPages();
   p.ui = &UIManager::Create(p.scene.Root(), services);
   UIManager& ui = *p.ui;
   p.scene.onButtonSound = [&p](int sound) { p.audio->playSound(sound); };

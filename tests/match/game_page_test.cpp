@@ -1,0 +1,269 @@
+// The match screen without a window: taps through the scene onto the board,
+// what the screen shows of each move, its menus, and whole matches against
+// the quick AI and between two players.
+#include <gtest/gtest.h>
+
+#include "engine/game_info.h"
+#include "match/game_data.h"
+#include "match/game_page.h"
+#include "match/level_choose_page.h"
+#include "match/match_pages.h"
+#include "persistence/store_keys.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace gomoku::testing {
+namespace {
+
+class GamePageTest : public ShellTest {
+ protected:
+  GamePageTest() {
+    std::filesystem::copy(std::filesystem::path(GOMOKU_SOURCE_DATA) / "Prefebs", data_ / "Prefebs",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    // The real match screen and level chooser, not stand-ins.
+    for (const char* page : {"GamePage", "LevelChoose"})
+      std::filesystem::copy_file(std::filesystem::path(GOMOKU_SOURCE_DATA) / "UI" / (std::string(page) + ".json"),
+                                 data_ / "UI" / (std::string(page) + ".json"),
+                                 std::filesystem::copy_options::overwrite_existing);
+    // The results page is another page's business: a stand-in shows it opened.
+    std::ofstream(data_ / "UI" / "OverPage.json") << R"({"size": [750, 1334]})";
+    RegisterMatchPages();
+    GameData::Instance() = GameData{};
+  }
+
+  void Open(int mode, int level = 0) {
+    Boot();
+    GameData& data = GameData::Instance();
+    data.nGameMode = mode;
+    data.m_nAILevel = level;
+    data.m_nGameState = data.m_nLastState = mode == kModeTwoPlayers ? kStatePlayingTwo : kStatePlayingAI;
+    ASSERT_NE(ui->GetUI("GamePage"), nullptr);
+    page = GamePage::Instance;
+    ASSERT_NE(page, nullptr);
+  }
+
+  // A tap on board point (x, y) through the scene, as the mouse makes it.
+  void Tap(int x, int y, double gap = 0.2) {
+    Run(gap, gap);
+    const Vec2 at = page->CanvasOf(x, y);
+    scene.PointerDown(at);
+    scene.PointerUp(at);
+  }
+  void Confirm() {
+    auto* sure = page->node().FindAs<Button>("bg/chessBoardBg/ChessShowFrame/btn_blackSureChess");
+    auto* white = page->node().FindAs<Button>("bg/chessBoardBg/ChessShowFrame/btn_whiteSureChess");
+    Button* shown = sure->visible ? sure : white;
+    ASSERT_TRUE(shown->visible) << "no confirm button";
+    const Rect r = shown->WorldRect();
+    scene.PointerDown({r.x + r.w / 2, r.y + r.h / 2});
+    scene.PointerUp({r.x + r.w / 2, r.y + r.h / 2});
+  }
+  const POSFORMAT& Record() const { return page->session().Record(); }
+
+  GamePage* page = nullptr;
+};
+
+TEST_F(GamePageTest, TapsGoToTheNearestPointClampedToTheGrid) {
+  Open(kModeTwoPlayers);
+  struct Case {
+    Vec2 offset;  // from point (7, 7), in canvas units
+    int x, y;
+  } cases[] = {
+      {{0, 0}, 7, 7},        {{23, -23}, 7, 7},  {{25, 0}, 8, 7},   {{0, -25}, 7, 8},
+      {{-1000, 0}, 0, 7},    {{0, 1000}, 7, 0},  {{1000, -1000}, 14, 14},
+  };
+  const Vec2 centre = page->CanvasOf(7, 7);
+  for (const Case& c : cases) {
+    const GamePage::Point p = page->PointAt({centre.x + c.offset.x, centre.y + c.offset.y});
+    EXPECT_EQ(p.x, c.x) << c.offset.x << "," << c.offset.y;
+    EXPECT_EQ(p.y, c.y) << c.offset.x << "," << c.offset.y;
+  }
+  // y grows upwards: row 0 is the bottom of the board.
+  EXPECT_GT(page->CanvasOf(0, 0).y, page->CanvasOf(0, 14).y);
+}
+
+TEST_F(GamePageTest, AMoveShowsItsConfirmButtonThenItsNumberedStoneAndFlag) {
+  Open(kModeTwoPlayers);
+  Tap(7, 7);
+  EXPECT_EQ(Record().num, 0) << "the confirm step holds the move";
+  EXPECT_NE(page->PendingStone(), nullptr);
+  Tap(8, 8);  // another point moves the pending stone
+  Confirm();
+  ASSERT_EQ(Record().num, 1);
+  EXPECT_EQ(Record().pos[0], MAKEPOS(8, 8));
+  EXPECT_EQ(page->StoneCount(), 1u);
+  Node* stone = page->StoneAt(MAKEPOS(8, 8));
+  ASSERT_NE(stone, nullptr);
+  EXPECT_EQ(stone->name(), "BlackChessPieces");
+  auto* number = stone->FindAs<Label>("text_step");
+  EXPECT_EQ(number->text, "1");
+  EXPECT_TRUE(number->visible) << "the newest number shows";
+  Node* flag = page->node().Find("bg/chessBoardBg/ChessShowFrame/spr_lastChessFlag");
+  EXPECT_TRUE(flag->visible);
+  EXPECT_EQ(flag->color, (Color{255, 255, 255, 255})) << "white after a Black move";
+  EXPECT_EQ(audioOut.effects.empty(), true) << "no audio manager in this test";
+
+  Tap(9, 9);
+  Confirm();
+  ASSERT_EQ(Record().num, 2);
+  EXPECT_EQ(page->StoneAt(MAKEPOS(9, 9))->name(), "WhiteChessPieces");
+  EXPECT_FALSE(stone->FindAs<Label>("text_step")->visible) << "only the newest number shows";
+  EXPECT_EQ(flag->color, (Color{20, 20, 20, 255}));
+}
+
+TEST_F(GamePageTest, TapsTooCloseTogetherAreDropped) {
+  save.ISMakeSure = 0;
+  Open(kModeTwoPlayers);
+  Tap(7, 7, 0.2);
+  Tap(8, 8, 0.1);  // 100 ms after the last accepted tap
+  EXPECT_EQ(Record().num, 1);
+  Tap(8, 8, 0.13);
+  EXPECT_EQ(Record().num, 2);
+}
+
+TEST_F(GamePageTest, ShowStepShowsEveryNumberAndHidesTheFlag) {
+  save.ISMakeSure = 0;
+  Open(kModeTwoPlayers);
+  Tap(7, 7);
+  Tap(8, 8);
+  Tap(6, 6);
+  save.ISShowStep = 1;
+  page->changeShowNums();
+  for (int p : {MAKEPOS(7, 7), MAKEPOS(8, 8), MAKEPOS(6, 6)})
+    EXPECT_TRUE(page->StoneAt(p)->FindAs<Label>("text_step")->visible);
+  EXPECT_EQ(page->StoneAt(MAKEPOS(6, 6))->FindAs<Label>("text_step")->textColor,
+            (Color{230, 40, 30, 255}));
+  EXPECT_FALSE(page->node().Find("bg/chessBoardBg/ChessShowFrame/spr_lastChessFlag")->visible);
+}
+
+TEST_F(GamePageTest, AFiveBlinksThenTheResultsPageOpens) {
+  save.ISMakeSure = 0;
+  Open(kModeTwoPlayers);
+  for (int i = 0; i < 4; ++i) {
+    Tap(3 + i, 7);
+    Tap(3 + i, 9);
+  }
+  Tap(7, 7);
+  EXPECT_TRUE(page->Blinking());
+  Node* last = page->StoneAt(MAKEPOS(7, 7));
+  Run(0.35, 0.05);
+  EXPECT_FALSE(last->visible) << "the first toggle hides the five";
+  Run(2.0, 0.05);
+  EXPECT_FALSE(page->Blinking());
+  EXPECT_TRUE(last->visible) << "after six toggles the stones stay shown";
+  EXPECT_EQ(Count("OverPage"), 0u);
+  Run(1.0, 0.05);
+  EXPECT_EQ(Count("OverPage"), 1u);
+  EXPECT_EQ(GameData::Instance().nIsWinner, 0);
+}
+
+TEST_F(GamePageTest, ForbiddenPointsAreMarkedAndNamedByTheirPackedPoint) {
+  save.ISMakeSure = 0;
+  save.ISForbid = 1;
+  Open(kModeTwoPlayers);
+  page->session().ForbidOnCallBack();
+  // Black: a three each way through (7,7) once Black plays there; White far away.
+  const int moves[][2] = {{6, 7}, {0, 0}, {8, 7}, {0, 2}, {7, 6}, {0, 4}, {7, 8}, {0, 6}};
+  for (const auto& m : moves) Tap(m[0], m[1]);
+  ASSERT_FALSE(page->ForbidMarkers().empty());
+  bool centre = false;
+  for (Node* mark : page->ForbidMarkers()) centre = centre || mark->name() == std::to_string(MAKEPOS(7, 7));
+  EXPECT_TRUE(centre) << "the double three at 7,7 is marked";
+  save.ISShowForbid = 0;
+  Tap(14, 14);  // White moves elsewhere; the marks follow the setting
+  EXPECT_TRUE(page->ForbidMarkers().empty());
+}
+
+TEST_F(GamePageTest, MenusOpenAndTheirItemsAct) {
+  save.ISMakeSure = 0;
+  Open(kModeTwoPlayers);
+  EXPECT_TRUE(Shown(page->node().parent(), "GamePage/bg/btn_normal_more"));
+  EXPECT_FALSE(Shown(page->node().parent(), "GamePage/bg/btn_challenge_more"));
+  Press(&page->node(), "bg/btn_normal_more");
+  EXPECT_TRUE(Shown(&page->node(), "bg/btn_normal_more/spr_package_bg"));
+  Press(&page->node(), "bg/btn_normal_more/spr_package_bg/btn_setting");
+  EXPECT_EQ(Count("SettingPage"), 1u);
+  EXPECT_FALSE(Shown(&page->node(), "bg/btn_normal_more/spr_package_bg")) << "an item closes the menu";
+  Press(Page("SettingPage"), "bg/btn_close");
+  Frame();
+
+  Tap(7, 7);
+  Tap(8, 8);
+  Press(&page->node(), "bg/btn_normal_more");
+  Press(&page->node(), "bg/btn_normal_more/spr_package_bg/btn_move_back");
+  EXPECT_EQ(Record().num, 1) << "two players undo one move";
+  EXPECT_EQ(page->StoneCount(), 1u);
+
+  save.myMoveBack = 150;
+  Frame();
+  EXPECT_EQ(TextAt(&page->node(), "bg/btn_normal_more/spr_package_bg/btn_move_back/text_moveBackCount"),
+            "99+");
+  Press(&page->node(), "bg/btn_normal_more");
+  Press(&page->node(), "bg/btn_normal_more/spr_package_bg/btn_leave");
+  Frame();
+  EXPECT_EQ(GamePage::Instance, nullptr);
+  EXPECT_EQ(Count("GamePage"), 0u);
+}
+
+TEST_F(GamePageTest, AgainstTheQuickAiTheComputerAnswersEveryMove) {
+  save.ISMakeSure = 0;
+  Open(kModeAI, 1);
+  EXPECT_EQ(TextAt(&page->node(), "bg/titleBg/text_title"), "崭露头角");
+  EXPECT_TRUE(Shown(&page->node(), "bg/selectColorFrame"));
+  Tap(7, 7);
+  EXPECT_EQ(Record().num, 1);
+  EXPECT_FALSE(page->session().m_bIsMyTurn);
+  Run(0.6, 0.05);
+  EXPECT_EQ(Record().num, 2) << "the quick AI answers after 0.5 s";
+  EXPECT_TRUE(page->session().m_bIsMyTurn);
+  EXPECT_EQ(page->StoneCount(), 2u);
+  // Taps while the AI is to move do nothing.
+  Tap(1, 1);
+  Run(0.6, 0.05);
+  Tap(2, 2);
+  EXPECT_EQ(Record().num, 5);
+}
+
+TEST_F(GamePageTest, ChoosingWhiteLetsTheComputerOpen) {
+  Open(kModeAI, 0);
+  Press(&page->node(), "bg/selectColorFrame/btn_select_white");
+  Run(0.2, 0.05);
+  EXPECT_EQ(Record().num, 1);
+  EXPECT_FALSE(page->session().m_bIsFirst);
+  EXPECT_EQ(page->node().Find("bg/myInfo/spr_colour")->image, "stone_white");
+}
+
+TEST_F(GamePageTest, TheLevelChooserStartsAMatchAtItsLevel) {
+  Boot();
+  Node* chooser = ui->GetUI("LevelChoose");
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(TextAt(chooser, "btn_level_3/text_title"), "出神入化");
+  EXPECT_FALSE(Shown(chooser, "btn_level_2/spr_lock"));
+  save.simulateGold = 321;
+  EXPECT_EQ(TextAt(chooser, "goldTextBg/playerGold"), "321");
+  Press(chooser, "btn_level_2");
+  ASSERT_NE(GamePage::Instance, nullptr);
+  EXPECT_EQ(GameData::Instance().m_nAILevel, 2);
+  EXPECT_EQ(GameData::Instance().nGameMode, kModeAI);
+  Press(chooser, "btn_go_back");
+  Frame();
+  EXPECT_EQ(Count("LevelChoose"), 0u);
+}
+
+TEST_F(GamePageTest, LockedLevelsOpenTheRatingPage) {
+  adsAllowRating = true;
+  save.QXIType = 3;
+  save.QXVersion = "another version";
+  Boot();
+  Node* chooser = ui->GetUI("LevelChoose");
+  EXPECT_TRUE(Shown(chooser, "btn_level_4/spr_lock"));
+  Press(chooser, "btn_level_4");
+  EXPECT_EQ(Count("RatePage"), 1u);
+  EXPECT_EQ(rateNotices, std::vector<int>{2});
+  EXPECT_EQ(Count("GamePage"), 0u);
+  LevelChoosePage::Instance->unlockSelect();
+  EXPECT_FALSE(Shown(chooser, "btn_level_4/spr_lock"));
+}
+
+}  // namespace
+}  // namespace gomoku::testing
