@@ -19,8 +19,14 @@ void DesktopHost::CallStatic(const std::string& klass, const std::string& method
     }
   } else if (method == "showOppoMoreGame") {
     if (openUrl && !moreGamesUrl.empty()) openUrl(moreGamesUrl);
+  } else if (method == "showVideo") {
+    if (playVideo) {
+      playVideo([] {
+        if (CallAndroid* bridge = CallAndroid::Instance()) bridge->watchVideoComplete();
+      });
+    }
   } else if (method == "showPrivicePrompt" || method == "showInterstitial" ||
-             method == "showVideo" || method == "loginByQQ" || method == "loginByWX") {
+             method == "loginByQQ" || method == "loginByWX") {
     // Nothing to show on the desktop: no vendor prompt, adverts or platform logins.
   } else {
     throw HostCallError("no host method " + klass + "." + method);

@@ -1,6 +1,7 @@
 #include "shell/shell_pages.h"
 
 #include "shell/home_page.h"
+#include "shell/interlude_page.h"
 #include "shell/notice_page.h"
 #include "shell/prompt_dialog.h"
 #include "shell/setting_page.h"
@@ -16,6 +17,7 @@ void RegisterShellPages() {
   SettingPage::Register();
   NoticePage::Register();
   ShopPage::Register();
+  InterludePage::Register();
 }
 
 }  // namespace gomoku

@@ -1,5 +1,6 @@
 // Registers the shell's pages with the page manager: the message dialog, the
-// home page, and the settings, notice and shop pages.
+// home page, the settings, notice and shop pages, and the interlude that
+// stands in for a rewarded video.
 #pragma once
 
 namespace gomoku {

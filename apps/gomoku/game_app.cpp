@@ -24,6 +24,7 @@
 #include "platform/text_cache.h"
 #include "platform/ui_template.h"
 #include "shell/audio_manager.h"
+#include "shell/interlude_page.h"
 #include "shell/prompt_dialog.h"
 #include "shell/shell_pages.h"
 #include "shell/timing_tools.h"
@@ -204,6 +205,9 @@ bool GameApp::Start(std::string* why) {
     ui.showMessage(question, 0, std::move(yes), nullptr, 0, true);
   };
   p.host.quit = [&p] { p.running = false; };
+  p.host.playVideo = [](std::function<void()> watched) {
+    if (!InterludePage::Play(std::move(watched))) std::cerr << "gomoku: no interlude page\n";
+  };
   p.window.onBack = [] { CallAndroid::Call_AppQuit(); };
   p.window.onQuitRequested = [&p] { p.running = false; };
 

@@ -3,7 +3,9 @@
 // the quick AI and between two players.
 #include <gtest/gtest.h>
 
+#include "bridges/desktop_host.h"
 #include "engine/game_info.h"
+#include "shell/interlude_page.h"
 #include "match/game_data.h"
 #include "match/game_page.h"
 #include "match/level_choose_page.h"
@@ -222,6 +224,31 @@ TEST_F(GamePageTest, AgainstTheQuickAiTheComputerAnswersEveryMove) {
   Run(0.6, 0.05);
   Tap(2, 2);
   EXPECT_EQ(Record().num, 5);
+}
+
+TEST_F(GamePageTest, UndoWithoutCreditsPlaysTheInterludeThenUndoes) {
+  DesktopHost desktop;
+  desktop.playVideo = [](std::function<void()> watched) { InterludePage::Play(std::move(watched)); };
+  CallAndroid bridge_over_desktop(desktop, save);
+  save.ISMakeSure = 0;
+  save.myMoveBack = 0;
+  Open(kModeAI, 0);
+  Tap(7, 7);
+  Run(0.6, 0.05);
+  ASSERT_EQ(Record().num, 2);
+  page->session().moveBackCallBack();
+  ASSERT_EQ(Messages(), std::vector<std::string>{"观看视频广告后可悔棋"});
+  Press(Page("UI_PromptDialog"), "bg/btn_sure");
+  Node* interlude = Page("InterludePage");
+  ASSERT_NE(interlude, nullptr);
+  EXPECT_EQ(TextAt(interlude, "bg/text_count"), "3");
+  EXPECT_EQ(Record().num, 2) << "nothing is undone before the video ends";
+  Run(2.0, 0.1);
+  EXPECT_EQ(TextAt(interlude, "bg/text_count"), "1");
+  Run(1.1, 0.1);
+  EXPECT_EQ(Count("InterludePage"), 0u);
+  EXPECT_EQ(Record().num, 0) << "the watched video granted the credit and the undo spent it";
+  EXPECT_EQ(save.myMoveBack.Get(), 0);
 }
 
 TEST_F(GamePageTest, ChoosingWhiteLetsTheComputerOpen) {
