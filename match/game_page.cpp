@@ -383,6 +383,9 @@ void GamePage::ShowLastMoveFlag(int p, int tint) {
     return;
   }
   PlaceOnBoard(*flag_, p, kFlagSize);
+  // At the stone's upper right, clear of its number.
+  flag_->rect.x += kStoneSize * 0.34f;
+  flag_->rect.y -= kStoneSize * 0.34f;
   flag_->color = tint == Black ? Color{20, 20, 20, 255} : Color{255, 255, 255, 255};
   flag_->visible = save_.ISShowStep != 1;
   flag_->SetAsLastSibling();

@@ -5,13 +5,21 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${1:-$root/docs/screenshots}
-"$root/scripts/setup.sh" release >/dev/null
-game="$root/build/release/apps/gomoku/gomoku"
+# GOMOKU_GAME names another build of the game to use.
+game=${GOMOKU_GAME:-}
+if [ -z "$game" ]; then
+  "$root/scripts/setup.sh" release >/dev/null
+  game="$root/build/release/apps/gomoku/gomoku"
+fi
 mkdir -p "$out"
 prefs=$(mktemp -d)
 trap 'rm -rf "$prefs"' EXIT
 
-# name | page to open | buttons to press, space-separated
+# name | page to open | buttons to press, space-separated | moves to play
+local_game="HomePage/btn_players HomePage/obj_players/bg/btn_local"
+forbid="GamePage/bg/selectForbidFrame/btn_forbidOpen"
+mid_game="7,7 6,6 8,7 5,9 7,8 9,9 6,8 9,5 8,9 10,6 5,7 4,4"
+use_board() { echo "ShopPage/bg/btn_show_board ShopPage/bg/buy_board_bg/show_board_$1/btn_use_board ShopPage/bg/btn_close"; }
 shots=(
   "home||"
   "home-single-player||HomePage/btn_singlePlayer"
@@ -25,12 +33,19 @@ shots=(
   "shop-props|ShopPage|ShopPage/bg/btn_show_prop"
   "shop-board-preview|ShopPage|ShopPage/bg/btn_show_board ShopPage/bg/buy_board_bg/show_board_1/btn_sample"
   "dialog-gold|ShopPage|ShopPage/bg/buy_gold_bg/show_gold_video/btn_video"
+  "level-choose|LevelChoose|"
+  "match-vs-ai|LevelChoose|LevelChoose/btn_level_3|"
+  "match-forbidden-marks||$local_game $forbid|$mid_game"
+  "match-board-1|ShopPage|$(use_board 1) $local_game|$mid_game"
+  "match-board-2|ShopPage|$(use_board 2) $local_game|$mid_game"
+  "match-board-3|ShopPage|$(use_board 3) $local_game|$mid_game"
 )
 for shot in "${shots[@]}"; do
-  IFS='|' read -r name page clicks <<<"$shot"
+  IFS='|' read -r name page clicks moves <<<"$shot"
   args=(--offscreen --prefs "$prefs/$name.sqlite3" --window 540x960 --screenshot "$out/$name.png")
   [ -n "$page" ] && args+=(--page "$page")
   for click in $clicks; do args+=(--click "$click"); done
-  "$game" "${args[@]}" 2> >(grep -v '^ALSA' >&2)
+  [ -n "$moves" ] && args+=(--moves "$moves")
+  "$game" "${args[@]}" 2> >(grep -v -e '^ALSA' -e '^forbid point' -e '^host:' >&2)
   echo "$out/$name.png"
 done

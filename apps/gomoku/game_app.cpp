@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "bridges/call_android.h"
 #include "bridges/desktop_host.h"
@@ -225,8 +226,31 @@ bool GameApp::Start(std::string* why) {
     auto* button = ui.node().FindAs<Button>(path);
     if (!button || !button->Click()) std::cerr << "gomoku: cannot press " << path << "\n";
   }
+  if (!options_.moves.empty()) PlayMoves(options_.moves);
   p.last = p.window.Now();
   return true;
+}
+
+void GameApp::PlayMoves(const std::string& moves) {
+  GamePage* page = GamePage::Instance;
+  if (!page) {
+    std::cerr << "gomoku: --moves needs an open board\n";
+    return;
+  }
+  std::istringstream words(moves);
+  std::string word;
+  while (words >> word) {
+    int x = -1, y = -1;
+    char comma = 0;
+    std::istringstream point(word);
+    if (!(point >> x >> comma >> y) || comma != ',' || x < 0 || x > 14 || y < 0 || y > 14) {
+      std::cerr << "gomoku: --moves takes points such as 7,7 separated by spaces, not " << word << "\n";
+      return;
+    }
+    MatchSession& session = page->session();
+    session.showChessOnBoard(x, y, false);
+    if (session.m_nWillChessPt >= 0) session.sureChessInCallBack();
+  }
 }
 
 void GameApp::Step(float dt) {

@@ -14,6 +14,7 @@
 //     --screenshot FILE  save a PNG of the window after the first frames, then quit
 //     --page NAME        open that page after start-up ("SettingPage", ...)
 //     --click PATH       then press that button ("ShopPage/bg/btn_show_board")
+//     --moves "X,Y ..."  then play those points on the open board
 //     --frames N         quit after N frames
 //     --self-test-quit   press Escape, then confirm the quit with the mouse
 //     --terminal         the terminal match, a debugging aid:
@@ -36,7 +37,8 @@ namespace {
 int Usage(std::ostream& out, int code) {
   out << "usage: gomoku [--prefs FILE] [--settings FILE] [--data DIR] [--window WxH]\n"
          "              [--offscreen] [--screenshot FILE] [--page NAME] [--click PATH]...\n"
-         "              [--frames N] [--self-test-quit] [--terminal [--ai LEVEL] [--white]]\n";
+         "              [--moves \"X,Y ...\"] [--frames N] [--self-test-quit]\n"
+         "              [--terminal [--ai LEVEL] [--white]]\n";
   return code;
 }
 
@@ -91,6 +93,8 @@ int main(int argc, char** argv) {
       game.page = value("a page name");
     } else if (arg == "--click") {
       game.clicks.push_back(value("a button path"));
+    } else if (arg == "--moves") {
+      game.moves = value("points such as \"7,7 8,8\"");
     } else if (arg == "--frames") {
       const std::string n = value("a number");
       game.frames = std::atoi(n.c_str());
