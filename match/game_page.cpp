@@ -62,6 +62,8 @@ GamePage::~GamePage() {
   // The session stops its own delayed calls; the AI joins its worker.
   session_.reset();
   ai_.reset();
+  // The engine outlives the page; the save it was pointed at may not.
+  engine_.SetExitFlag(nullptr);
 }
 
 bool GamePage::IsOnline() const {

@@ -3,6 +3,9 @@
 // the quick AI and between two players.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "bridges/desktop_host.h"
 #include "engine/game_info.h"
 #include "shell/interlude_page.h"
@@ -61,6 +64,15 @@ class GamePageTest : public ShellTest {
     scene.PointerUp({r.x + r.w / 2, r.y + r.h / 2});
   }
   const POSFORMAT& Record() const { return page->session().Record(); }
+  // Frames of 33 ms until the AI has answered; the search runs on a real
+  // worker, so real time passes too. False when it never answered.
+  bool WaitForAi(int frames = 4000) {
+    for (int i = 0; i < frames && page->session().IsAiThinking(); ++i) {
+      Frame(0.033);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return !page->session().IsAiThinking();
+  }
 
   GamePage* page = nullptr;
 };
@@ -249,6 +261,99 @@ TEST_F(GamePageTest, UndoWithoutCreditsPlaysTheInterludeThenUndoes) {
   EXPECT_EQ(Count("InterludePage"), 0u);
   EXPECT_EQ(Record().num, 0) << "the watched video granted the credit and the undo spent it";
   EXPECT_EQ(save.myMoveBack.Get(), 0);
+}
+
+TEST_F(GamePageTest, AtLevelFourTheSearchAnswersWhileFramesGoOn) {
+  save.ISMakeSure = 0;
+  Open(kModeAI, 4);
+  Tap(7, 7);
+  ASSERT_TRUE(page->session().IsAiThinking());
+  // Frames run (and the screen answers) while the worker searches.
+  Frame(0.033);
+  Press(&page->node(), "bg/btn_normal_more");
+  EXPECT_TRUE(Shown(&page->node(), "bg/btn_normal_more/spr_package_bg"));
+  Press(&page->node(), "bg/btn_normal_more");
+  ASSERT_TRUE(WaitForAi());
+  EXPECT_EQ(Record().num, 2);
+  EXPECT_EQ(page->StoneCount(), 2u);
+  EXPECT_TRUE(page->session().m_bIsMyTurn);
+}
+
+TEST_F(GamePageTest, LeavingDuringALevelFourSearchStopsIt) {
+  save.ISMakeSure = 0;
+  Open(kModeAI, 4);
+  Tap(7, 7);
+  Tap(3, 3, 0.0);  // too soon and not the player's turn: nothing
+  Run(0.2, 0.05);
+  ASSERT_TRUE(page->session().IsAiThinking());
+  Press(&page->node(), "bg/btn_normal_more");
+  Press(&page->node(), "bg/btn_normal_more/spr_package_bg/btn_leave");
+  EXPECT_TRUE(save.g_bIsPlayerExit);
+  Frame();  // the page, its match and its worker go
+  EXPECT_EQ(GamePage::Instance, nullptr);
+  Run(1.0, 0.1);
+  EXPECT_EQ(Count("OverPage"), 0u);
+}
+
+TEST_F(GamePageTest, AForbiddenMoveAtLevelThreeLosesTheMatch) {
+  save.ISMakeSure = 0;
+  save.SetAILevelSource([] { return GameData::Instance().m_nAILevel; });
+  save.ISForbid = 1;
+  Open(kModeAI, 3);
+  ASSERT_TRUE(GameInfo::Instance().m_bIsForbid) << "the stored rule counts above level 2";
+  // White's answers are played for the AI before it finds its own; its late
+  // answers are then dropped, as answers on the player's turn are.
+  const int black[][2] = {{6, 7}, {8, 7}, {7, 6}, {7, 8}};
+  const int white[][2] = {{0, 0}, {0, 2}, {0, 4}, {0, 6}};
+  for (int i = 0; i < 4; ++i) {
+    Tap(black[i][0], black[i][1]);
+    page->session().showChessOnBoard(white[i][0], white[i][1], true);
+  }
+  ASSERT_EQ(Record().num, 8);
+  Tap(7, 7);  // a double three
+  EXPECT_TRUE(page->session().bGameOver);
+  EXPECT_EQ(GameData::Instance().nIsWinner, kResultForbidden);
+  Run(0.6, 0.05);
+  EXPECT_EQ(Count("OverPage"), 1u);
+}
+
+TEST_F(GamePageTest, TheTwoHundredTwentyFifthMoveIsADraw) {
+  save.ISMakeSure = 0;
+  Open(kModeTwoPlayers);
+  // Colours in pairs along each row, shifted a row at a time: no line holds
+  // more than two of a colour, so no five ever forms.
+  std::vector<int> black, white;
+  for (int y = 0; y < 15; ++y)
+    for (int x = 0; x < 15; ++x) ((x / 2 + y) % 2 == 0 ? black : white).push_back(MAKEPOS(x, y));
+  if (black.size() < white.size()) std::swap(black, white);
+  ASSERT_EQ(black.size(), 113u);
+  for (size_t i = 0; i < 225; ++i) {
+    const int p = i % 2 == 0 ? black[i / 2] : white[i / 2];
+    page->session().showChessOnBoard(p & 15, p >> 4, false);
+  }
+  EXPECT_EQ(Record().num, 225);
+  EXPECT_TRUE(page->session().bGameOver);
+  EXPECT_EQ(GameData::Instance().nIsWinner, kResultDraw);
+  EXPECT_EQ(Count("OverPage"), 1u);
+  EXPECT_EQ(page->StoneCount(), 225u);
+}
+
+TEST_F(GamePageTest, RestartingAnAiMatchAsksAndClearsTheBoard) {
+  save.ISMakeSure = 0;
+  Open(kModeAI, 0);
+  Tap(7, 7);
+  Run(0.6, 0.05);
+  Tap(8, 8);
+  Run(0.6, 0.05);
+  ASSERT_EQ(Record().num, 4);
+  Press(&page->node(), "bg/btn_normal_more");
+  Press(&page->node(), "bg/btn_normal_more/spr_package_bg/btn_restart");
+  ASSERT_EQ(Messages(), std::vector<std::string>{"重新开始本局会判负，\n扣除0积分"});
+  Press(Page("UI_PromptDialog"), "bg/btn_sure");
+  Frame();
+  EXPECT_EQ(Record().num, 0);
+  EXPECT_EQ(page->StoneCount(), 0u);
+  EXPECT_FALSE(page->node().Find("bg/chessBoardBg/ChessShowFrame/spr_lastChessFlag")->visible);
 }
 
 TEST_F(GamePageTest, ChoosingWhiteLetsTheComputerOpen) {
