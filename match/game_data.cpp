@@ -43,4 +43,13 @@ int GameData::NetRankIndex(int score) {
   return rank;
 }
 
+int GameData::ExperienceRankIndex(int experience) {
+  int rank = 0;
+  for (size_t i = 0; i < scoreLevel.size(); ++i) {
+    if (scoreLevel[i] > experience) break;
+    rank = static_cast<int>(i);
+  }
+  return rank;
+}
+
 }  // namespace gomoku

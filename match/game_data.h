@@ -71,6 +71,8 @@ class GameData {
   // The online rank of a score: the last threshold of scoreNetLevel at or
   // below it, scanning from the first; 0 when even the first is above it.
   static int NetRankIndex(int score);
+  // The experience rank of the same rule over scoreLevel.
+  static int ExperienceRankIndex(int experience);
 };
 
 }  // namespace gomoku

@@ -18,7 +18,6 @@ constexpr float kFlagSize = 12;
 constexpr Color kNumberRed{230, 40, 30, 255};
 constexpr Color kOnBlack{255, 255, 255, 255};
 constexpr Color kOnWhite{0, 0, 0, 255};
-constexpr int kAnswerDelayMs = 200;
 
 UIManager& Ui() {
   return *UIManager::Instance();
@@ -58,6 +57,7 @@ GamePage::GamePage()
 
 GamePage::~GamePage() {
   if (Instance == this) Instance = nullptr;
+  if (&OverPage::Host() == this) OverPage::SetHost(nullptr);
   StopBlink();
   // The session stops its own delayed calls; the AI joins its worker.
   session_.reset();
@@ -71,6 +71,7 @@ bool GamePage::IsOnline() const {
 }
 
 void GamePage::Start() {
+  OverPage::SetHost(this);
   save_.g_bIsPlayerExit = false;
   engine_.SetExitFlag(&save_.g_bIsPlayerExit);
   board_ = Find("bg/chessBoardBg");
@@ -114,6 +115,7 @@ void GamePage::Start() {
 
 void GamePage::Close() {
   if (Instance == this) Instance = nullptr;
+  if (&OverPage::Host() == this) OverPage::SetHost(nullptr);
   StopBlink();
   Page::Close();
 }
@@ -143,6 +145,7 @@ void GamePage::BindButtons() {
     item("btn_move_back", [this] { session_->moveBackCallBack(); });
     item("btn_restart", [this] { session_->restartCallBack(); });
     item("btn_setting", [] { Ui().GetUI("SettingPage"); });
+    item("btn_get_answer", [this] { getAnswerCallBack(); });
   }
 }
 
@@ -429,6 +432,38 @@ void GamePage::ShowForbiddenMarks(const std::vector<int>& points) {
   if (flag_) flag_->SetAsLastSibling();
 }
 
+void GamePage::getAnswerCallBack() {
+  if (m_bIsUseAnswer || !session_ || !session_->m_bIsMyTurn) return;
+  if (save_.myGetAnswer <= 0) {
+    // A watched video grants one credit (the host's answer), then asks again.
+    AskConfirm(kTextAnswerVideo, [] {
+      CallAndroid::showVideoForAndroid(
+          [] {
+            if (GamePage::Instance) GamePage::Instance->getAnswerCallBack();
+          },
+          1);
+    });
+    return;
+  }
+  save_.myGetAnswer -= 1;
+  m_bIsUseAnswer = true;
+  session_->restartGame();
+  delays_.Timeout(kAnswerDelayMs, [this] { showAnswerStep(); });
+}
+
+void GamePage::showAnswerStep() {
+  // The stored answer of a stage is its points as x, y pairs.
+  const int level = save_.m_nChallengeLevel, stage = save_.m_nChallengeStage - 1;
+  std::vector<int> points;
+  if (level >= 0 && level < static_cast<int>(save_.challengeAnswer.size()) && stage >= 0 &&
+      stage < static_cast<int>(save_.challengeAnswer[level].size())) {
+    const std::vector<int>& xy = save_.challengeAnswer[level][stage];
+    for (size_t i = 0; i + 1 < xy.size(); i += 2) points.push_back(MAKEPOS(xy[i], xy[i + 1]));
+  }
+  GameData::Instance().m_bIsShowPromptAnswer = !points.empty();
+  showAnswerStep(points);
+}
+
 void GamePage::showAnswerStep(const std::vector<int>& points) {
   ClearAnswerMarks();
   int n = 0;
@@ -444,6 +479,10 @@ void GamePage::showAnswerStep(const std::vector<int>& points) {
 
 void GamePage::ClearAnswerMark(int p) {
   const std::string name = std::to_string(p);
+  const bool marked = std::any_of(allAnswerText.begin(), allAnswerText.end(),
+                                  [&](Node* m) { return m->name() == name; });
+  // Playing on a marked point ends this attempt's use of the answer.
+  if (marked) m_bIsUseAnswer = false;
   for (Node* m : allAnswerText)
     if (m->name() == name) m->Destroy();
   std::erase_if(allAnswerText, [&](Node* m) { return m->name() == name; });
@@ -562,9 +601,48 @@ void GamePage::StartRewardedVideo(std::function<void()>) {
       0);
 }
 
-void GamePage::OpenResults(int) {
-  Ui().GetUI("OverPage");
+void GamePage::OpenResults(int nIsWinner) {
+  OverPage::Show(nIsWinner);
 }
+
+// ---------------------------------------------------------------------------
+// The results panel's side
+
+int GamePage::MoveCount() const {
+  return session_ ? session_->Record().num : 0;
+}
+
+int GamePage::PlaySeconds() const {
+  return session_ ? session_->m_nGameTime : 0;
+}
+
+bool GamePage::PlayerFirst() const {
+  return !session_ || session_->m_bIsFirst;
+}
+
+bool GamePage::HasNextStage() const {
+  return false;
+}
+
+void GamePage::SetPlayerFirst(bool first) {
+  if (session_) session_->m_bIsFirst = first;
+}
+
+void GamePage::SetMyTurn(bool myTurn) {
+  if (session_) session_->m_bIsMyTurn = myTurn;
+}
+
+void GamePage::Restart() {
+  if (session_) session_->restartGame();
+}
+
+void GamePage::GoHome() {
+  if (session_) session_->goHomeCallBack();
+}
+
+void GamePage::PlayNextStage() {}
+
+void GamePage::RefreshStageList() {}
 
 void GamePage::CloseMatchScreen() {
   Close();

@@ -28,12 +28,13 @@
 #include "match/game_data.h"
 #include "match/match_session.h"
 #include "match/match_view.h"
+#include "match/over_page.h"
 #include "persistence/game_save.h"
 #include "shell/page.h"
 
 namespace gomoku {
 
-class GamePage : public Page, public MatchView {
+class GamePage : public Page, public MatchView, public OverPageHost {
  public:
   static constexpr const char* kName = "GamePage";
   static GamePage* Instance;
@@ -116,8 +117,27 @@ class GamePage : public Page, public MatchView {
   void OpenResults(int nIsWinner) override;
   void CloseMatchScreen() override;
 
-  // Challenge answers: the marks placed on the answer's points.
+  // ---- OverPageHost: what the results panel reads and asks ----
+  int MoveCount() const override;
+  int PlaySeconds() const override;
+  bool PlayerFirst() const override;
+  bool HasNextStage() const override;
+  void SetPlayerFirst(bool first) override;
+  void SetMyTurn(bool myTurn) override;
+  void Restart() override;
+  void GoHome() override;
+  void PlayNextStage() override;
+  void RefreshStageList() override;
+
+  // Challenge answers: the answer button (one credit restarts the stage and
+  // marks the answer's points), and the marks themselves.
+  void getAnswerCallBack();
+  void showAnswerStep();
   void showAnswerStep(const std::vector<int>& points);
+  // The answer is shown for this attempt.
+  bool m_bIsUseAnswer = false;
+  static constexpr const char* kTextAnswerVideo = "观看视频获得答案次数";
+  static constexpr int kAnswerDelayMs = 200;
 
  private:
   void BindButtons();

@@ -1,13 +1,21 @@
 #include "match/match_pages.h"
 
+#include "match/forbid_info_page.h"
 #include "match/game_page.h"
 #include "match/level_choose_page.h"
+#include "match/over_page.h"
+#include "match/record_page.h"
+#include "match/score_rule_page.h"
 
 namespace gomoku {
 
 void RegisterMatchPages() {
   GamePage::Register();
   LevelChoosePage::Register();
+  OverPage::Register();
+  MyGameResult::Register();
+  ScoreRulePage::Register();
+  ForbidInfoPage::Register();
 }
 
 }  // namespace gomoku

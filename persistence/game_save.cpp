@@ -113,9 +113,9 @@ GameSave::GameSave(std::shared_ptr<KvStore> store, const Clock& clock)
       m_nTodayAfterRateShowRound(PlainInt(keys::kAfterRateShowRound, 0)),
       myMoveBack(PlainInt(keys::kMoveBackCount, 0, true)),
       myGetAnswer(PlainInt(keys::kAnswerCount, 0, true)),
-      simulateGold([this] { return ReadInt(keys::kSimulateGold, 0); },
+      simulateGold([this] { return ReadGold(keys::kSimulateGold); },
                    [this](int64_t v) { StoreGold(v); }),
-      simulateAllGetGold([this] { return ReadInt(keys::kSimulateAllGetGold, 0); },
+      simulateAllGetGold([this] { return ReadGold(keys::kSimulateAllGetGold); },
                          [this](int64_t v) { StoreAllGetGold(v); }),
       simulatePlantLevel(ItemLevel(keys::kSimulatePlantLevel, 1)),
       simulateSnacksLevel(ItemLevel(keys::kSimulateSnacksLevel, 0)),
@@ -201,14 +201,19 @@ void GameSave::setSimulateChairLevel(int n) {
   RaiseIndexedLevel(keys::kSimulateChairPrefix, n);
 }
 
+int GameSave::ReadGold(std::string_view key) const {
+  // A store edited by hand may hold anything an int can: it reads within the cap.
+  return ClampGold(ReadInt(key, 0));
+}
+
 void GameSave::StoreGold(int64_t value) {
-  const int balance = ClampGold(value);
-  const int before = ReadInt(keys::kSimulateGold, 0);
-  // Only what actually lands in the balance counts as earned.
+  const int64_t balance = ClampGold(value);
+  const int64_t before = ReadGold(keys::kSimulateGold);
+  // Only what actually lands in the balance counts as earned; every sum is
+  // taken in 64 bits.
   if (balance > before)
-    StoreAllGetGold(static_cast<int64_t>(ReadInt(keys::kSimulateAllGetGold, 0)) +
-                    (balance - before));
-  Store().SetInt(keys::kSimulateGold, balance);
+    StoreAllGetGold(static_cast<int64_t>(ReadGold(keys::kSimulateAllGetGold)) + (balance - before));
+  Store().SetInt(keys::kSimulateGold, static_cast<int>(balance));
   Store().Save();
   RefreshGoldDisplays.Raise();
 }

@@ -125,8 +125,9 @@ class GameSave {
   StoredProperty<int> myMoveBack;                  // flushed
   StoredProperty<int> myGetAnswer;                 // flushed
 
-  // The one gold balance of the game, 0..kGoldCap; a rise is added to
-  // simulateAllGetGold. Flushed, then RefreshGoldDisplays is raised.
+  // The one gold balance of the game, 0..kGoldCap (a stored value outside
+  // reads clamped); a rise is added to simulateAllGetGold. Flushed, then
+  // RefreshGoldDisplays is raised.
   StoredProperty<int, int64_t> simulateGold;
   // Lifetime earnings, 0..kGoldCap. Flushed, then ReevaluateAchievements.
   StoredProperty<int, int64_t> simulateAllGetGold;
@@ -210,6 +211,8 @@ class GameSave {
   int ReadStaffLevel(std::string_view key, int default_value);
   void RaiseIndexedLevel(std::string_view prefix, int n);
   int IndexedLevel(std::string_view prefix, int n) const;
+  // A gold value as stored, clamped to 0..kGoldCap.
+  int ReadGold(std::string_view key) const;
   void StoreGold(int64_t value);
   void StoreAllGetGold(int64_t value);
   void ClearDailyCounters();

@@ -356,6 +356,72 @@ TEST_F(GamePageTest, RestartingAnAiMatchAsksAndClearsTheBoard) {
   EXPECT_FALSE(page->node().Find("bg/chessBoardBg/ChessShowFrame/spr_lastChessFlag")->visible);
 }
 
+TEST_F(GamePageTest, ChoosingBlackAsBlackOnAnEmptyBoardChangesNothing) {
+  Open(kModeAI, 0);
+  GameData::Instance().m_nGameState = kStatePlayingAI;
+  Press(&page->node(), "bg/selectColorFrame/btn_select_black");
+  Run(0.6, 0.05);
+  EXPECT_EQ(GameData::Instance().m_nGameState, kStatePlayingAI) << "no restart";
+  EXPECT_EQ(Record().num, 0);
+  EXPECT_TRUE(page->session().m_bIsMyTurn);
+}
+
+TEST_F(GamePageTest, ARestartReadsTheDisplaySwitches) {
+  Open(kModeTwoPlayers);
+  store->SetInt("qx_wzq_make_sure_yqz", 1);
+  store->SetInt("qx_wzq_forbid_prompt_yqz", 1);
+  page->session().restartGame();
+  EXPECT_TRUE(page->session().m_bRestartMakeSure);
+  EXPECT_FALSE(page->session().m_bRestartShowCount);
+  EXPECT_TRUE(page->session().m_bRestartForbidPrompt);
+}
+
+TEST_F(GamePageTest, AnAnswerCreditRestartsTheStageAndMarksTheAnswer) {
+  save.ISMakeSure = 0;
+  save.m_nChallengeLevel = 1;
+  save.m_nChallengeStage = 2;
+  save.challengeInitStep = {{7, 7, 8, 7}, {0, 0, 0, 2}};
+  save.challengeAnswer = {{}, {{}, {9, 7, 10, 7, 6, 7}}};
+  save.myGetAnswer = 0;
+  Open(kModeChallenge, 4);
+  Run(0.3, 0.05);  // the layout, then Black to move
+  ASSERT_EQ(Record().num, 4);
+  EXPECT_EQ(TextAt(&page->node(), "bg/titleBg/text_title"), "小试牛刀 第2关");
+  EXPECT_TRUE(Shown(&page->node(), "bg/btn_challenge_more"));
+  EXPECT_FALSE(Shown(&page->node(), "bg/btn_normal_more"));
+
+  // No credit: the video prompt, and nothing spent.
+  Press(&page->node(), "bg/btn_challenge_more");
+  Press(&page->node(), "bg/btn_challenge_more/spr_package_bg/btn_get_answer");
+  EXPECT_EQ(Messages(), std::vector<std::string>{"观看视频获得答案次数"});
+  EXPECT_FALSE(page->m_bIsUseAnswer);
+  Press(Page("UI_PromptDialog"), "bg/btn_cancle");
+  Frame();
+
+  save.myGetAnswer = 150;
+  Frame();
+  EXPECT_EQ(TextAt(&page->node(), "bg/btn_challenge_more/spr_package_bg/btn_get_answer/text_answerCount"),
+            "99+");
+  save.myGetAnswer = 1;
+  page->getAnswerCallBack();
+  EXPECT_EQ(save.myGetAnswer.Get(), 0);
+  EXPECT_TRUE(page->m_bIsUseAnswer);
+  Run(0.3, 0.05);
+  ASSERT_EQ(Record().num, 4) << "the stage is laid out again";
+  Node* marks = page->node().Find("bg/chessBoardBg/ChessShowFrame");
+  Node* first = marks->Child(std::to_string(MAKEPOS(9, 7)));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->FindAs<Label>("Text")->text, "1");
+  EXPECT_NE(marks->Child(std::to_string(MAKEPOS(6, 7))), nullptr);
+  page->getAnswerCallBack();  // shown already: nothing more is spent
+  EXPECT_EQ(save.myGetAnswer.Get(), 0);
+
+  Tap(9, 7);
+  Frame();
+  EXPECT_EQ(marks->Child(std::to_string(MAKEPOS(9, 7))), nullptr);
+  EXPECT_FALSE(page->m_bIsUseAnswer);
+}
+
 TEST_F(GamePageTest, ChoosingWhiteLetsTheComputerOpen) {
   Open(kModeAI, 0);
   Press(&page->node(), "bg/selectColorFrame/btn_select_white");

@@ -174,6 +174,42 @@ TEST_F(GameSaveTest, EarningsAreClampedToTheCap) {
   }
 }
 
+TEST_F(GameSaveTest, TamperedGoldReadsWithinTheCapAndEarningsCountFromThere) {
+  constexpr int kMin = std::numeric_limits<int>::min();
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int stored_gold;
+    int stored_earned;
+    int reads_gold;
+    int reads_earned;
+    int64_t written;  // then written to the balance
+    int gold_after;
+    int earned_after;
+  };
+  for (const Case& c : {
+           Case{-500, 10, 0, 10, 100, 100, 110},
+           // Far below what a 32-bit difference from the cap can hold.
+           Case{-147'483'649, 0, 0, 0, GameSave::kGoldCap, GameSave::kGoldCap, GameSave::kGoldCap},
+           Case{kMin, kMin, 0, 0, 2'000, 2'000, 2'000},
+           Case{kMax, kMax, GameSave::kGoldCap, GameSave::kGoldCap, 5, 5, GameSave::kGoldCap},
+           Case{kMin, 7, 0, 7, -1, 0, 7},
+       }) {
+    SCOPED_TRACE(::testing::Message() << c.stored_gold << " -> " << c.written);
+    store->SetInt(keys::kSimulateGold, c.stored_gold);
+    store->SetInt(keys::kSimulateAllGetGold, c.stored_earned);
+    EXPECT_EQ(save.simulateGold, c.reads_gold);
+    EXPECT_EQ(save.simulateAllGetGold, c.reads_earned);
+    save.simulateGold = c.written;
+    EXPECT_EQ(save.simulateGold, c.gold_after);
+    EXPECT_EQ(save.simulateAllGetGold, c.earned_after);
+    EXPECT_EQ(store->GetInt(keys::kSimulateGold, -1), c.gold_after);
+  }
+  // Arithmetic on a tampered balance starts from the clamped value.
+  store->SetInt(keys::kSimulateGold, kMin);
+  save.simulateGold += 300;
+  EXPECT_EQ(save.simulateGold, 300);
+}
+
 TEST_F(GameSaveTest, GoldWritesRefreshTheDisplaysAndEarningsTheAchievementsWithNewValues) {
   std::vector<int> displays, achievements;
   const Event::Token page =

@@ -72,8 +72,7 @@ class RecordingAudio final : public AudioOutput {
 // Pages of later subsystems: a bare page each, so that opening them shows.
 inline const std::vector<std::string> kStandInPages = {
     "LevelChoose",      "GamePage",   "ChallengeChoose",  "NetFriendHomePage", "RatePage",
-    "PlayerPage",       "ReplayPage", "ForbidInfoPage",   "healthGameNotice",  "LoginPage",
-    "SimulateIndoorPage"};
+    "PlayerPage",       "ReplayPage", "healthGameNotice", "LoginPage",         "SimulateIndoorPage"};
 
 class ShellTest : public ::testing::Test {
  protected:

@@ -150,6 +150,10 @@ std::vector<Expected> ExpectedFiles() {
   add(Pictures({"art/mark_new.png"}, 64, 64));
   add(Pictures({"art/switch_off.png", "art/switch_on.png"}, 120, 64));
   add(Pictures({"art/gomoku.png"}, 256, 256));
+  add(Pictures({"art/result_win.png", "art/result_lose.png"}, 420, 210));
+  add(Pictures({"art/forbid_0.png", "art/forbid_1.png", "art/forbid_2.png", "art/forbid_3.png",
+                "art/score_rule_0.png", "art/score_rule_1.png", "art/score_rule_2.png"},
+               560, 460));
   add({{"sound/btn_click.wav", 0, 0, 0.04f, 0.08f},
        {"sound/put_chess.wav", 0, 0, 0.1f, 0.2f},
        {"sound/game_win.wav", 0, 0, 1.1f, 1.5f},

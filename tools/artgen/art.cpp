@@ -1,6 +1,7 @@
 #include "tools/artgen/art.h"
 
 #include "tools/artgen/art_icons.h"
+#include "tools/artgen/art_rules.h"
 #include "tools/artgen/art_scenes.h"
 #include "tools/artgen/art_widgets.h"
 
@@ -12,6 +13,7 @@ const std::vector<Picture>& Pictures() {
     AddWidgetPictures(all);
     AddScenePictures(all);
     AddIconPictures(all);
+    AddRulePictures(all);
     return all;
   }();
   return pictures;
