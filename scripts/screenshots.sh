@@ -15,7 +15,7 @@ mkdir -p "$out"
 prefs=$(mktemp -d)
 trap 'rm -rf "$prefs"' EXIT
 
-# name | page to open | buttons to press, space-separated | moves to play
+# name | page to open | buttons to press, space-separated | moves to play | seconds to wait
 local_game="HomePage/btn_players HomePage/obj_players/bg/btn_local"
 forbid="GamePage/bg/selectForbidFrame/btn_forbidOpen"
 mid_game="7,7 6,6 8,7 5,9 7,8 9,9 6,8 9,5 8,9 10,6 5,7 4,4"
@@ -39,13 +39,18 @@ shots=(
   "match-board-1|ShopPage|$(use_board 1) $local_game|$mid_game"
   "match-board-2|ShopPage|$(use_board 2) $local_game|$mid_game"
   "match-board-3|ShopPage|$(use_board 3) $local_game|$mid_game"
+  "results-two-players||$local_game|7,7 7,8 8,7 8,8 9,7 9,8 10,7 10,8 11,7|4"
+  "forbidden-move-rules|ForbidInfoPage|"
+  "record|MyGameResult|"
+  "score-rules|ScoreRulePage|"
 )
 for shot in "${shots[@]}"; do
-  IFS='|' read -r name page clicks moves <<<"$shot"
+  IFS='|' read -r name page clicks moves wait <<<"$shot"
   args=(--offscreen --prefs "$prefs/$name.sqlite3" --window 540x960 --screenshot "$out/$name.png")
   [ -n "$page" ] && args+=(--page "$page")
   for click in $clicks; do args+=(--click "$click"); done
   [ -n "$moves" ] && args+=(--moves "$moves")
+  [ -n "$wait" ] && args+=(--wait "$wait")
   "$game" "${args[@]}" 2> >(grep -v -e '^ALSA' -e '^forbid point' -e '^host:' >&2)
   echo "$out/$name.png"
 done

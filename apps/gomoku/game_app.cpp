@@ -297,7 +297,14 @@ void GameApp::Present() {
 int GameApp::Run() {
   Parts& p = *parts_;
   if (!options_.screenshot.empty()) {
-    // A fixed number of frames, then the picture: no pacing needed.
+    // The time asked for, at the real pace, then a fixed number of frames
+    // and the picture.
+    const double until = p.window.Now() + options_.wait;
+    while (p.running && p.window.Now() < until) {
+      Frame();
+      Present();
+      SDL_Delay(16);
+    }
     for (int i = 0; i < kScreenshotFrame && p.running; ++i) {
       Frame();
       if (i + 1 == kScreenshotFrame) {

@@ -19,6 +19,7 @@ struct GameOptions {
   bool offscreen = false;
   int width = 540, height = 960;
   std::string screenshot;           // save a PNG after the first frames, then quit
+  double wait = 0;                  // seconds of play before the screenshot
   std::string page;                 // open this page after start-up
   std::vector<std::string> clicks;  // then press these buttons ("ShopPage/bg/btn_show_board")
   std::string moves;  // then play these points on the open board ("7,7 8,8 ...")

@@ -12,6 +12,7 @@
 //     --window WxH       the window's size (default 540x960)
 //     --offscreen        draw without a display (SDL's offscreen driver)
 //     --screenshot FILE  save a PNG of the window after the first frames, then quit
+//     --wait SECONDS     play that long before the screenshot
 //     --page NAME        open that page after start-up ("SettingPage", ...)
 //     --click PATH       then press that button ("ShopPage/bg/btn_show_board")
 //     --moves "X,Y ..."  then play those points on the open board
@@ -37,7 +38,7 @@ namespace {
 int Usage(std::ostream& out, int code) {
   out << "usage: gomoku [--prefs FILE] [--settings FILE] [--data DIR] [--window WxH]\n"
          "              [--offscreen] [--screenshot FILE] [--page NAME] [--click PATH]...\n"
-         "              [--moves \"X,Y ...\"] [--frames N] [--self-test-quit]\n"
+         "              [--moves \"X,Y ...\"] [--wait SECONDS] [--frames N] [--self-test-quit]\n"
          "              [--terminal [--ai LEVEL] [--white]]\n";
   return code;
 }
@@ -93,6 +94,13 @@ int main(int argc, char** argv) {
       game.page = value("a page name");
     } else if (arg == "--click") {
       game.clicks.push_back(value("a button path"));
+    } else if (arg == "--wait") {
+      const std::string seconds = value("seconds");
+      game.wait = std::atof(seconds.c_str());
+      if (game.wait <= 0 || game.wait > 600) {
+        std::cerr << "gomoku: --wait takes seconds from 0 to 600, not " << seconds << "\n";
+        return 2;
+      }
     } else if (arg == "--moves") {
       game.moves = value("points such as \"7,7 8,8\"");
     } else if (arg == "--frames") {
