@@ -30,8 +30,6 @@ class GamePageTest : public ShellTest {
       std::filesystem::copy_file(std::filesystem::path(GOMOKU_SOURCE_DATA) / "UI" / (std::string(page) + ".json"),
                                  data_ / "UI" / (std::string(page) + ".json"),
                                  std::filesystem::copy_options::overwrite_existing);
-    // The results page is another page's business: a stand-in shows it opened.
-    std::ofstream(data_ / "UI" / "OverPage.json") << R"({"size": [750, 1334]})";
     RegisterMatchPages();
     GameData::Instance() = GameData{};
   }
@@ -420,6 +418,41 @@ TEST_F(GamePageTest, AnAnswerCreditRestartsTheStageAndMarksTheAnswer) {
   Frame();
   EXPECT_EQ(marks->Child(std::to_string(MAKEPOS(9, 7))), nullptr);
   EXPECT_FALSE(page->m_bIsUseAnswer);
+}
+
+TEST_F(GamePageTest, AWholeMatchAgainstLevelZeroEndsOnItsResultsPanel) {
+  save.ISMakeSure = 1;  // with the confirm step, as a new player has it
+  Open(kModeAI, 0);
+  const int experience = save.m_nExperience;
+  // The player taps the first empty point of a spiral round the centre and
+  // confirms; the quick AI answers each move.
+  int taps = 0;
+  while (!page->session().bGameOver && taps < 120) {
+    if (!page->session().m_bIsMyTurn) {
+      Run(0.6, 0.05);
+      continue;
+    }
+    bool tapped = false;
+    for (int r = 0; r < 8 && !tapped; ++r)
+      for (int y = 7 - r; y <= 7 + r && !tapped; ++y)
+        for (int x = 7 - r; x <= 7 + r && !tapped; ++x)
+          if (x >= 0 && y >= 0 && x < 15 && y < 15 && GameInfo::Instance()._map[MAKEPOS(x, y)] == EmptyPoint) {
+            Tap(x, y);
+            Confirm();
+            tapped = true;
+          }
+    ++taps;
+  }
+  ASSERT_TRUE(page->session().bGameOver);
+  Run(3.5, 0.05);
+  Node* over = Page("OverPage");
+  ASSERT_NE(over, nullptr) << "the results panel opens after the blink";
+  EXPECT_EQ(save.getVSAiPlayCount(0), 1);
+  const int result = GameData::Instance().nIsWinner;
+  EXPECT_EQ(save.getVSAiWinCount(0), result == kResultWin ? 1 : 0);
+  EXPECT_EQ(save.m_nExperience.Get(),
+            std::max(0, experience + (result == kResultWin ? 5 : result == kResultLoss ? -5 : 0)));
+  EXPECT_EQ(save.m_nTotalPlayRound.Get(), 1);
 }
 
 TEST_F(GamePageTest, ChoosingWhiteLetsTheComputerOpen) {
