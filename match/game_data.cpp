@@ -34,22 +34,25 @@ void GameData::InitNetGameInfo() {
   netDrawCount = 0;
 }
 
-int GameData::NetRankIndex(int score) {
+namespace {
+
+// The rank of a value on a ladder: scanning from the first threshold, the
+// last one passed before the first above the value; 0 below them all.
+template <size_t N>
+int RankOn(const std::array<int, N>& thresholds, int value) {
   int rank = 0;
-  for (size_t i = 0; i < scoreNetLevel.size(); ++i) {
-    if (scoreNetLevel[i] > score) break;
-    rank = static_cast<int>(i);
-  }
+  for (size_t i = 0; i < N && thresholds[i] <= value; ++i) rank = static_cast<int>(i);
   return rank;
 }
 
+}  // namespace
+
+int GameData::NetRankIndex(int score) {
+  return RankOn(scoreNetLevel, score);
+}
+
 int GameData::ExperienceRankIndex(int experience) {
-  int rank = 0;
-  for (size_t i = 0; i < scoreLevel.size(); ++i) {
-    if (scoreLevel[i] > experience) break;
-    rank = static_cast<int>(i);
-  }
-  return rank;
+  return RankOn(scoreLevel, experience);
 }
 
 }  // namespace gomoku

@@ -31,14 +31,6 @@ std::string Counter(int n) {
   return n >= 100 ? "99+" : std::to_string(n);
 }
 
-// The rank of a value on a ladder: the last threshold at or below it.
-template <size_t N>
-int RankOf(const std::array<int, N>& thresholds, int value) {
-  int rank = 0;
-  for (size_t i = 0; i < N && thresholds[i] <= value; ++i) rank = static_cast<int>(i);
-  return rank;
-}
-
 const char* kMenus[] = {"bg/btn_normal_more", "bg/btn_challenge_more", "bg/playVsNet/btn_net_more",
                         "bg/playVsNet/btn_net_level_more"};
 
@@ -188,7 +180,7 @@ void GamePage::ShowPanels() {
   const bool online = IsOnline();
   const std::string my_level =
       online ? GameData::netLevelName[GameData::NetRankIndex(save_.m_nIntegral)]
-             : GameData::singleLevelName[RankOf(GameData::scoreLevel, save_.m_nExperience)];
+             : GameData::singleLevelName[GameData::ExperienceRankIndex(save_.m_nExperience)];
   const int head = save_.FirstHeadIndex();
   if (Node* n = node().Find("bg/myInfo/bg_head/spr_head"))
     n->image = head >= 0 ? "head_" + std::to_string(head) : "";
