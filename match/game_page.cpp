@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "bridges/call_android.h"
+#include "match/challenge_page.h"
+#include "match/challenge_stage.h"
 #include "shell/audio_manager.h"
 #include "shell/ui_manager.h"
 
@@ -87,19 +89,7 @@ void GamePage::Start() {
   LayOutForMode();
   ShowPanels();
 
-  if (data_.nGameMode == kModeChallenge) {
-    // The stored position alternates Black's and White's stones.
-    std::vector<int> moves;
-    if (save_.challengeInitStep.size() == 2) {
-      const auto& black = save_.challengeInitStep[0];
-      const auto& white = save_.challengeInitStep[1];
-      for (size_t i = 0; i + 1 < black.size() || i + 1 < white.size(); i += 2) {
-        if (i + 1 < black.size()) moves.push_back(MAKEPOS(black[i], black[i + 1]));
-        if (i + 1 < white.size()) moves.push_back(MAKEPOS(white[i], white[i + 1]));
-      }
-    }
-    session_->SetChallengePosition(std::move(moves));
-  }
+  if (data_.nGameMode == kModeChallenge) session_->SetChallengePosition(ChallengePage::InitialMoves(save_));
   session_->initForGameType();
   if (!IsOnline()) session_->initForGameStart(true);
   RefreshCounters();
@@ -613,7 +603,7 @@ bool GamePage::PlayerFirst() const {
 }
 
 bool GamePage::HasNextStage() const {
-  return false;
+  return save_.m_nChallengeStage < challenge::StageCount(save_.m_nChallengeLevel);
 }
 
 void GamePage::SetPlayerFirst(bool first) {
@@ -632,9 +622,28 @@ void GamePage::GoHome() {
   if (session_) session_->goHomeCallBack();
 }
 
-void GamePage::PlayNextStage() {}
+void GamePage::PlayNextStage() {
+  if (!session_ || !HasNextStage()) return;
+  const int level = save_.m_nChallengeLevel, next = save_.m_nChallengeStage + 1;
+  challenge::StageStones stones;
+  std::string why;
+  if (!challenge::ReadStage(Ui().services().templates->DataDir(), level, next, &stones, &why)) {
+    ShowMessage(why);
+    return;
+  }
+  save_.challengeInitStep = {stones.black, stones.white};
+  save_.m_nChallengeStage = next;
+  session_->SetChallengePosition(challenge::InitialMoves(stones));
+  LayOutForMode();
+  m_bIsUseAnswer = false;
+  data_.m_nGameState = kStateColourChosen;
+  session_->m_bIsMyTurn = true;
+  session_->restartGame();
+}
 
-void GamePage::RefreshStageList() {}
+void GamePage::RefreshStageList() {
+  if (ChallengePage::Instance) ChallengePage::Instance->refreshStageInfo();
+}
 
 void GamePage::CloseMatchScreen() {
   Close();

@@ -1,5 +1,6 @@
 #include "match/match_pages.h"
 
+#include "match/challenge_page.h"
 #include "match/forbid_info_page.h"
 #include "match/game_page.h"
 #include "match/level_choose_page.h"
@@ -16,6 +17,7 @@ void RegisterMatchPages() {
   MyGameResult::Register();
   ScoreRulePage::Register();
   ForbidInfoPage::Register();
+  ChallengePage::Register();
 }
 
 }  // namespace gomoku

@@ -10,6 +10,7 @@
 #include "engine/game_info.h"
 #include "shell/interlude_page.h"
 #include "match/game_data.h"
+#include "match/challenge_page.h"
 #include "match/game_page.h"
 #include "match/level_choose_page.h"
 #include "match/match_pages.h"
@@ -453,6 +454,52 @@ TEST_F(GamePageTest, AWholeMatchAgainstLevelZeroEndsOnItsResultsPanel) {
   EXPECT_EQ(save.m_nExperience.Get(),
             std::max(0, experience + (result == kResultWin ? 5 : result == kResultLoss ? -5 : 0)));
   EXPECT_EQ(save.m_nTotalPlayRound.Get(), 1);
+}
+
+TEST_F(GamePageTest, AChallengeStageIsWonWithItsAnswerAndTheNextOneOpens) {
+  std::filesystem::copy(std::filesystem::path(GOMOKU_SOURCE_DATA) / "Challenge", data_ / "Challenge",
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::copy_file(std::filesystem::path(GOMOKU_SOURCE_DATA) / "UI" / "ChallengeChoose.json",
+                             data_ / "UI" / "ChallengeChoose.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  save.ISMakeSure = 0;
+  Boot();
+  ASSERT_NE(ui->GetUI("ChallengeChoose"), nullptr);
+  ASSERT_NE(ChallengePage::Instance, nullptr);
+  ChallengePage::Instance->showStageInLevel(0);
+  ChallengePage::Instance->playStage(1);
+  page = GamePage::Instance;
+  ASSERT_NE(page, nullptr);
+  Run(0.3, 0.05);
+  const int laid = Record().num;
+  ASSERT_GT(laid, 0);
+  ASSERT_EQ(save.challengeAnswer.size(), 5u);
+  const std::vector<int> answer = save.challengeAnswer[0][0];
+  ASSERT_GE(answer.size(), 4u);
+  // Black plays the answer; White (the search AI) blocks each four.
+  for (size_t i = 0; i + 1 < answer.size() && !page->session().bGameOver; i += 2) {
+    const int p = MAKEPOS(answer[i], answer[i + 1]);
+    if (GameInfo::Instance()._map[p] != EmptyPoint) break;  // White took this end
+    Tap(answer[i], answer[i + 1]);
+    if (!page->session().bGameOver) ASSERT_TRUE(WaitForAi());
+  }
+  // The final four's other end, when White blocked the one the answer names.
+  for (int p = 0; p < 256 && !page->session().bGameOver; ++p)
+    if ((p & 15) < 15 && (p >> 4) < 15 && GameInfo::Instance()._map[p] == EmptyPoint &&
+        GameInfo::Instance()._layer3[Black][p] == FMP_5)
+      Tap(p & 15, p >> 4);
+  ASSERT_TRUE(page->session().bGameOver);
+  EXPECT_EQ(GameData::Instance().nIsWinner, kResultWin);
+  Run(3.5, 0.05);
+  ASSERT_NE(Page("OverPage"), nullptr);
+  EXPECT_EQ(store->GetInt("qx_wzq_cj_0_0_pass", 0), 1);
+  EXPECT_TRUE(page->HasNextStage());
+  page->PlayNextStage();
+  Run(0.3, 0.05);
+  EXPECT_EQ(save.m_nChallengeStage, 2);
+  EXPECT_EQ(TextAt(&page->node(), "bg/titleBg/text_title"), "初窥门径 第2关");
+  EXPECT_FALSE(page->session().bGameOver);
+  EXPECT_GT(Record().num, 0) << "stage 2 is laid out";
 }
 
 TEST_F(GamePageTest, ChoosingWhiteLetsTheComputerOpen) {
