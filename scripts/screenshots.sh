@@ -41,6 +41,9 @@ shots=(
   "match-board-3|ShopPage|$(use_board 3) $local_game|$mid_game"
   "results-two-players||$local_game|7,7 7,8 8,7 8,8 9,7 9,8 10,7 10,8 11,7|4"
   "forbidden-move-rules|ForbidInfoPage|"
+  "challenge-levels|ChallengeChoose|"
+  "challenge-stages|ChallengeChoose|ChallengeChoose/SelectLevel/btn_level_4"
+  "challenge-match|ChallengeChoose|ChallengeChoose/SelectLevel/btn_level_2 ChallengeChoose/Scroll_View/Viewport/Panel/Panel2/btn_Stage_1|"
   "record|MyGameResult|"
   "score-rules|ScoreRulePage|"
 )
