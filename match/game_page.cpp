@@ -78,8 +78,10 @@ void GamePage::Start() {
   board_->onTouchDown = [this](Vec2 at) { clickStart(at); };
   board_->onTouchUp = [this](Vec2 at) { clickEnd(at); };
 
-  // The AI plays against the player and in challenges.
-  if (data_.nGameMode == kModeAI || data_.nGameMode == kModeChallenge) {
+  // The AI plays against the player, in challenges, and in a random match
+  // that found no opponent in time.
+  if (data_.nGameMode == kModeAI || data_.nGameMode == kModeChallenge ||
+      data_.nGameMode == kModeOnlineRandom) {
     ai_ = std::make_unique<EngineMatchAi>(
         engine_, [this] { return QuickAiSettingsOf(*session_, data_, save_); },
         static_cast<uint32_t>(Ui().services().clock->UnixMillis()), &save_.g_bIsPlayerExit);

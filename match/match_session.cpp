@@ -367,7 +367,9 @@ void MatchSession::RequestAiMove(int delayMs) {
   m_bAiPending = true;
   const unsigned generation = m_nMatchGeneration;
   auto ask = [this, kind, generation] {
-    if (generation != m_nMatchGeneration || bGameOver) return;
+    // A request whose turn has passed (the opponent's move came another way)
+    // asks nothing.
+    if (generation != m_nMatchGeneration || bGameOver || m_bIsMyTurn) return;
     ai_->RequestMove(kind, [this, generation](int x, int y) {
       if (generation != m_nMatchGeneration || !m_bAiPending) return;
       m_bAiPending = false;

@@ -502,6 +502,63 @@ TEST_F(GamePageTest, AChallengeStageIsWonWithItsAnswerAndTheNextOneOpens) {
   EXPECT_GT(Record().num, 0) << "stage 2 is laid out";
 }
 
+TEST_F(GamePageTest, ARandomMatchAgainstTheLocalAiStartsAsTheRoomSays) {
+  save.ISMakeSure = 0;
+  Boot();
+  GameData& data = GameData::Instance();
+  data.nGameMode = kModeOnlineRandom;
+  data.m_nAILevel = 0;
+  data.m_nGameState = data.m_nLastState = kStatePlayingOnline;
+  ASSERT_NE(ui->GetUI("GamePage"), nullptr);
+  page = GamePage::Instance;
+  EXPECT_EQ(TextAt(&page->node(), "bg/titleBg/text_title"), "联网对战");
+  EXPECT_TRUE(Shown(&page->node(), "bg/playVsNet/btn_net_level_more"));
+  MatchSession& session = page->session();
+  session.m_bIsNetUseAI = true;
+  session.initForGameStart(false);  // the player has White
+  EXPECT_TRUE(Shown(&page->node(), "bg/banner"));
+  EXPECT_EQ(TextAt(&page->node(), "bg/banner/text_banner"), "游戏开始");
+  EXPECT_FALSE(session.m_bIsMyTurn);
+  Run(2.1, 0.05);
+  EXPECT_FALSE(Shown(&page->node(), "bg/banner")) << "hidden after 2 s";
+  EXPECT_EQ(Record().num, 0) << "the AI opens only after 2.8 s";
+  Run(0.8, 0.05);
+  ASSERT_EQ(Record().num, 1);
+  EXPECT_TRUE(session.m_bIsMyTurn);
+  Tap(3, 3, 0.45);
+  ASSERT_EQ(Record().num, 2);
+  Run(2.6, 0.05);
+  EXPECT_EQ(Record().num, 2) << "the online AI answers after 2.8 s";
+  Run(0.4, 0.05);
+  EXPECT_EQ(Record().num, 3);
+}
+
+TEST_F(GamePageTest, PastOneHundredSixtyMovesTheSearchLevelsAnswerWithTheQuickAi) {
+  save.ISMakeSure = 0;
+  Open(kModeAI, 4);
+  // The no-five pattern of the draw test, Black's points for the player and
+  // White's played for the AI before it answers.
+  std::vector<int> black, white;
+  for (int y = 0; y < 15; ++y)
+    for (int x = 0; x < 15; ++x) ((x / 2 + y) % 2 == 0 ? black : white).push_back(MAKEPOS(x, y));
+  if (black.size() < white.size()) std::swap(black, white);
+  MatchSession& session = page->session();
+  for (size_t i = 0; i < 80; ++i) {
+    session.showChessOnBoard(black[i] & 15, black[i] >> 4, false);
+    session.showChessOnBoard(white[i] & 15, white[i] >> 4, true);
+    Frame(0.15);  // the search asked for meanwhile finds it is not its turn
+  }
+  EXPECT_FALSE(page->ai()->Watching());
+  ASSERT_EQ(Record().num, 160);
+  session.showChessOnBoard(black[80] & 15, black[80] >> 4, false);
+  ASSERT_EQ(Record().num, 161);
+  Run(0.2, 0.05);
+  EXPECT_FALSE(page->ai()->Watching()) << "no search: the quick AI waits its 0.5 s";
+  EXPECT_EQ(Record().num, 161);
+  Run(0.4, 0.05);
+  EXPECT_EQ(Record().num, 162);
+}
+
 TEST_F(GamePageTest, ChoosingWhiteLetsTheComputerOpen) {
   Open(kModeAI, 0);
   Press(&page->node(), "bg/selectColorFrame/btn_select_white");

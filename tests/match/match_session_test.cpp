@@ -278,6 +278,17 @@ TEST_F(Match, AiIsAskedAfterItsDelayAndKindByLevel) {
   }
 }
 
+TEST_F(Match, ARequestWhoseTurnHasPassedAsksNothing) {
+  StartAi(3);
+  Tap(7, 7);
+  // The opponent's move arrives another way before the AI's delay is over.
+  session.showChessOnBoard(8, 8, true);
+  EXPECT_TRUE(view.turnMine);
+  ai.requests.clear();
+  Wait(0.2);
+  EXPECT_TRUE(ai.requests.empty()) << "no search on the player's turn";
+}
+
 TEST_F(Match, ChoosingWhiteRestartsAndTheAiOpensAtOnce) {
   StartAi(1);
   Tap(7, 7);
