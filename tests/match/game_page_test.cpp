@@ -559,6 +559,39 @@ TEST_F(GamePageTest, PastOneHundredSixtyMovesTheSearchLevelsAnswerWithTheQuickAi
   EXPECT_EQ(Record().num, 162);
 }
 
+TEST_F(GamePageTest, AChallengeLostIsRetriedAndItsUndoStopsAtThePosition) {
+  save.ISMakeSure = 0;
+  save.m_nChallengeLevel = 0;
+  save.m_nChallengeStage = 1;
+  // White already has an open four: whatever Black does, the AI wins.
+  save.challengeInitStep = {{0, 0, 0, 2, 0, 4, 0, 6}, {7, 7, 8, 7, 9, 7, 10, 7}};
+  save.myMoveBack = 5;
+  Open(kModeChallenge, 4);
+  Run(0.3, 0.05);
+  ASSERT_EQ(Record().num, 8);
+  // Undo never reaches into the position.
+  page->session().moveBackCallBack();
+  EXPECT_EQ(Record().num, 8);
+  EXPECT_EQ(save.myMoveBack.Get(), 5);
+
+  Tap(3, 3);
+  ASSERT_TRUE(WaitForAi());
+  ASSERT_TRUE(page->session().bGameOver);
+  EXPECT_EQ(GameData::Instance().nIsWinner, kResultLoss);
+  Run(3.5, 0.05);
+  Node* over = Page("OverPage");
+  ASSERT_NE(over, nullptr);
+  EXPECT_TRUE(Shown(over, "challenge/btn_replay"));
+  EXPECT_FALSE(Shown(over, "challenge/btn_next"));
+  EXPECT_EQ(store->GetInt("qx_wzq_cj_0_0_pass", 0), 0);
+  Press(over, "challenge/btn_replay");
+  Run(0.3, 0.05);
+  EXPECT_EQ(Count("OverPage"), 0u);
+  EXPECT_EQ(Record().num, 8) << "the stage is laid out again";
+  EXPECT_FALSE(page->session().bGameOver);
+  EXPECT_TRUE(page->session().m_bIsMyTurn);
+}
+
 TEST_F(GamePageTest, ChoosingWhiteLetsTheComputerOpen) {
   Open(kModeAI, 0);
   Press(&page->node(), "bg/selectColorFrame/btn_select_white");
