@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   if (use_terminal) return RunTerminal(game.prefs, terminal);
   std::string why;
   if (!game.offscreen && !gomoku::GameWindow::DisplayAvailable(&why)) {
-    std::cerr << "gomoku: no display (" << why << "); playing in the terminal instead\n";
+    std::cerr << "gomoku: no window can open here (" << why << "); playing in the terminal instead\n";
     return RunTerminal(game.prefs, terminal);
   }
   return gomoku::RunGame(game);

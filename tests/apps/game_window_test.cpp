@@ -108,7 +108,7 @@ TEST_F(GameProgram, WithoutADisplayItSaysSoAndPlaysInTheTerminal) {
   const Result r = Run("--prefs " + File("prefs.sqlite3"),
                        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=");
   EXPECT_EQ(r.code, 0) << r.output;
-  EXPECT_NE(r.output.find("gomoku: no display"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("gomoku: no window can open here (no display"), std::string::npos) << r.output;
   EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n') > 0, true);
 }
 
