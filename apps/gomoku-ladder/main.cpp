@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/engine_log.h"
 #include "engine/referee.h"
 
 namespace {
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     if (!ok) return Usage();
   }
   if (from > to) return Usage();
+  // The engine's own lines only with --verbose, and never among the results.
+  if (!verbose) gomoku::SetEngineLogSink([](const std::string&) {});
   for (int k = from; k <= to; ++k) {
     gomoku::LadderOptions o;
     o.weakerLevel = k;

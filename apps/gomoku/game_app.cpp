@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "bridges/call_android.h"
 #include "bridges/desktop_host.h"
+#include "engine/engine_log.h"
 #include "match/game_data.h"
 #include "match/game_page.h"
 #include "match/match_pages.h"
@@ -19,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/game_window.h"
 #include "platform/kv_store.h"
+#include "platform/log_file.h"
 #include "platform/scene.h"
 #include "platform/sdl_audio.h"
 #include "platform/system_services.h"
@@ -116,6 +119,7 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
   if (parts_) PlayerPrefs::Save();
+  SetEngineLogSink({});
 }
 
 GameWindow& GameApp::window() { return parts_->window; }
@@ -127,7 +131,15 @@ bool GameApp::Start(std::string* why) {
   parts_ = std::make_unique<Parts>();
   Parts& p = *parts_;
 
-  // 1. Data, settings, the store.
+  // 1. The log, data, settings, the store.
+  std::string log_why;
+  std::shared_ptr<LogFile> log = options_.log.empty() ? nullptr : LogFile::Open(options_.log, &log_why);
+  if (!options_.log.empty() && !log) std::cerr << "gomoku: no log file: " << log_why << "\n";
+  const bool verbose = options_.verbose;
+  SetEngineLogSink([log, verbose](const std::string& line) {
+    if (log) log->Line(line);
+    if (verbose) std::fprintf(stderr, "%s\n", line.c_str());
+  });
   p.data = FindDataDir(options_);
   if (p.data.empty()) {
     *why = "the game's data (page templates, art, sound) was not found next to the program or "

@@ -16,6 +16,8 @@ struct GameOptions {
   std::string dataDir;   // empty: found next to the binary or under the prefix
   std::string prefs;     // the settings store; empty: none (kept in memory, said so)
   std::string settings;  // the settings file
+  std::string log;       // the log file; empty: none
+  bool verbose = false;  // the engine's log lines also on the terminal
   bool offscreen = false;
   int width = 540, height = 960;
   std::string screenshot;           // save a PNG after the first frames, then quit

@@ -9,6 +9,8 @@
 //     --settings FILE    the deployment settings (default:
 //                        $XDG_CONFIG_HOME/gomoku/settings.json)
 //     --data DIR         the game's data folder (default: found beside the program)
+//     --log FILE         the log file (default: $XDG_STATE_HOME/gomoku/gomoku.log)
+//     --verbose          the engine's log lines on the terminal too
 //     --window WxH       the window's size (default 540x960)
 //     --offscreen        draw without a display (SDL's offscreen driver)
 //     --screenshot FILE  save a PNG of the window after the first frames, then quit
@@ -32,11 +34,14 @@
 #include "platform/app_settings.h"
 #include "platform/game_window.h"
 #include "platform/kv_store.h"
+#include "platform/log_file.h"
+#include "engine/engine_log.h"
 
 namespace {
 
 int Usage(std::ostream& out, int code) {
-  out << "usage: gomoku [--prefs FILE] [--settings FILE] [--data DIR] [--window WxH]\n"
+  out << "usage: gomoku [--prefs FILE] [--settings FILE] [--data DIR] [--log FILE] [--verbose]\n"
+         "              [--window WxH]\n"
          "              [--offscreen] [--screenshot FILE] [--page NAME] [--click PATH]...\n"
          "              [--moves \"X,Y ...\"] [--wait SECONDS] [--frames N] [--self-test-quit]\n"
          "              [--terminal [--ai LEVEL] [--white]]\n";
@@ -57,6 +62,7 @@ int main(int argc, char** argv) {
   game.exe = argv[0];
   game.prefs = gomoku::KvStore::DefaultPath();
   game.settings = gomoku::AppSettings::DefaultPath();
+  game.log = gomoku::LogFile::DefaultPath();
   gomoku::TerminalOptions terminal;
   bool use_terminal = false;
 
@@ -73,6 +79,10 @@ int main(int argc, char** argv) {
       game.prefs = value("a file");
     } else if (arg == "--settings") {
       game.settings = value("a file");
+    } else if (arg == "--log") {
+      game.log = value("a file");
+    } else if (arg == "--verbose") {
+      game.verbose = true;
     } else if (arg == "--data") {
       game.dataDir = value("a folder");
     } else if (arg == "--window") {
@@ -131,6 +141,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The terminal match shows the engine's lines only when asked.
+  if (!game.verbose) gomoku::SetEngineLogSink([](const std::string&) {});
   if (use_terminal) return RunTerminal(game.prefs, terminal);
   std::string why;
   if (!game.offscreen && !gomoku::GameWindow::DisplayAvailable(&why)) {

@@ -68,7 +68,9 @@ class GameProgram : public ::testing::Test {
     return colours.size();
   }
 
-  std::string Offscreen() const { return "--offscreen --prefs " + File("prefs.sqlite3") + " "; }
+  std::string Offscreen() const {
+    return "--offscreen --log " + File("gomoku.log") + " --prefs " + File("prefs.sqlite3") + " ";
+  }
 
  private:
   fs::path dir_;
@@ -110,6 +112,21 @@ TEST_F(GameProgram, WithoutADisplayItSaysSoAndPlaysInTheTerminal) {
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("gomoku: no window can open here (no display"), std::string::npos) << r.output;
   EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n') > 0, true);
+}
+
+TEST_F(GameProgram, TheEngineWritesToTheLogFileAndTheTerminalOnlyWhenAsked) {
+  // A level-3 match: the AI's search logs its lines.
+  const std::string args = Offscreen() + "--frames 40 --page LevelChoose --click LevelChoose/btn_level_3 " +
+                           "--click GamePage/bg/selectColorFrame/btn_select_white";
+  Result r = Run(args);
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output.find("AIPlay"), std::string::npos) << "quiet on the terminal";
+  std::ifstream in(File("gomoku.log"));
+  std::stringstream log;
+  log << in.rdbuf();
+  EXPECT_NE(log.str().find("AIPlay"), std::string::npos) << log.str();
+  r = Run(args + " --verbose");
+  EXPECT_NE(r.output.find("AIPlay"), std::string::npos) << r.output;
 }
 
 TEST_F(GameProgram, BadOptionsAreRefusedWithAReason) {
