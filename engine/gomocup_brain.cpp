@@ -54,34 +54,75 @@ void SplitWord(const std::string& text, std::string& word, std::string& rest) {
   rest = Trim(std::string_view(text).substr(i));
 }
 
-// A whole number, optionally signed, with surrounding blanks allowed.
-bool ParseInt(std::string_view text, int64_t& out) {
+// How a number argument reads.
+enum class Parsed {
+  kNumber,     // a whole number that fits int64_t
+  kMalformed,  // not a whole number
+  kTooLarge,   // a whole number above INT64_MAX; the value is INT64_MAX
+  kTooSmall,   // a whole number below INT64_MIN; the value is INT64_MIN
+};
+
+// A whole number, optionally signed, with surrounding blanks allowed. One out
+// of int64_t's range is saturated and said so.
+Parsed ParseInt(std::string_view text, int64_t& out) {
   const std::string t = Trim(text);
   size_t i = 0;
   bool negative = false;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-  if (i == t.size()) return false;
-  int64_t v = 0;
+  if (i == t.size()) return Parsed::kMalformed;
+  // The magnitude, up to the largest one int64_t holds with this sign.
+  const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+  uint64_t magnitude = 0;
+  bool beyond = false;
   for (; i < t.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
-    if (v > (std::numeric_limits<int64_t>::max() - 9) / 10) return false;
-    v = v * 10 + (t[i] - '0');
+    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return Parsed::kMalformed;
+    const unsigned digit = static_cast<unsigned>(t[i] - '0');
+    if (beyond || magnitude > (limit - digit) / 10)
+      beyond = true;
+    else
+      magnitude = magnitude * 10 + digit;
   }
-  out = negative ? -v : v;
-  return true;
+  if (beyond) {
+    out = negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return negative ? Parsed::kTooSmall : Parsed::kTooLarge;
+  }
+  // 2^63 becomes INT64_MIN: the conversion wraps modulo 2^64.
+  out = static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
+  return Parsed::kNumber;
 }
 
-// Exactly count comma-separated whole numbers.
-bool ParseInts(std::string_view text, size_t count, int64_t* values) {
+// What ParseInt's verdict on text says; empty for a number.
+std::string NumberProblem(Parsed parsed, const std::string& text) {
+  switch (parsed) {
+    case Parsed::kNumber: return "";
+    case Parsed::kMalformed: return "'" + text + "' is not a whole number";
+    case Parsed::kTooLarge: return text + " is too large";
+    case Parsed::kTooSmall: return text + " is too small";
+  }
+  return "";
+}
+
+// Exactly count comma-separated whole numbers. The first problem: kMalformed
+// for a wrong count or a bad number, else the first number beyond int64_t
+// (its text in *beyond).
+Parsed ParseInts(std::string_view text, size_t count, int64_t* values, std::string* beyond) {
   size_t n = 0;
+  Parsed verdict = Parsed::kNumber;
   while (true) {
+    if (n == count) return Parsed::kMalformed;
     const size_t comma = text.find(',');
-    if (n == count || !ParseInt(text.substr(0, comma), values[n])) return false;
+    const std::string_view part = text.substr(0, comma);
+    const Parsed p = ParseInt(part, values[n]);
+    if (p == Parsed::kMalformed) return p;
+    if (p != Parsed::kNumber && verdict == Parsed::kNumber) {
+      verdict = p;
+      *beyond = Trim(part);
+    }
     ++n;
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
   }
-  return n == count;
+  return n == count ? verdict : Parsed::kMalformed;
 }
 
 // Coordinates to a packed point; false with the reason when off the board.
@@ -97,8 +138,14 @@ bool BoardPoint(int64_t x, int64_t y, int& p, std::string& error) {
 // "x,y" to a packed point; false with the reason.
 bool ParsePoint(const std::string& text, int& p, std::string& error) {
   int64_t v[2];
-  if (!ParseInts(text, 2, v)) {
+  std::string beyond;
+  const Parsed parsed = ParseInts(text, 2, v, &beyond);
+  if (parsed == Parsed::kMalformed) {
     error = "malformed point '" + text + "': expected x,y";
+    return false;
+  }
+  if (parsed != Parsed::kNumber) {
+    error = "point " + text + ": " + NumberProblem(parsed, beyond) + " for the 15 x 15 board";
     return false;
   }
   return BoardPoint(v[0], v[1], p, error);
@@ -117,11 +164,10 @@ struct RuleChoice {
   std::string text;  // the error, or a MESSAGE to show; may be empty
 };
 
+// v is a bitmask 0..15.
 RuleChoice ChooseRule(int64_t v) {
   RuleChoice c;
-  if (v < 0 || v > 15) {
-    c.text = "INFO rule " + std::to_string(v) + ": not a rule bitmask (0..15)";
-  } else if (v & 8) {
+  if (v & 8) {
     c.text = "INFO rule " + std::to_string(v) + ": caro is not supported";
   } else if ((v & 4) || v == 2) {
     c.ok = c.forbid = true;
@@ -157,14 +203,23 @@ bool LineReader::Next(std::string& line) {
 // ---------------------------------------------------------------------------
 // Time
 
+int64_t ClampTimeMs(int64_t ms) {
+  return std::clamp(ms, -kMaxTimeMs, kMaxTimeMs);
+}
+
 int64_t MoveBudgetMs(const BrainSettings& s, int stones) {
+  // Every time is within kMaxTimeMs first (INFO clamps them already; the
+  // settings may come from elsewhere), so nothing below or in the deadline
+  // computed from the budget can overflow.
   // 1. The turn's limit.
-  int64_t turn = s.timeoutTurn > 0 ? s.timeoutTurn : kFastMoveMs;
+  const int64_t timeoutTurn = ClampTimeMs(s.timeoutTurn);
+  int64_t turn = timeoutTurn > 0 ? timeoutTurn : kFastMoveMs;
   // 2. A share of the match time, when that is limited.
-  const int64_t left = s.timeLeftKnown ? s.timeLeft : s.timeoutMatch;
+  const int64_t left = ClampTimeMs(s.timeLeftKnown ? s.timeLeft : s.timeoutMatch);
   const bool limited = s.timeoutMatch > 0 && left != kUnlimitedTimeLeft;
   if (limited) {
-    const int64_t movesLeft = std::max<int64_t>(kMinMovesLeft, (kExpectedStones - stones) / 2);
+    const int64_t movesLeft =
+        std::max<int64_t>(kMinMovesLeft, (int64_t{kExpectedStones} - stones) / 2);
     turn = std::min(turn, left / movesLeft);
   }
   // 3. The safety margin.
@@ -250,8 +305,12 @@ bool GomocupBrain::HandleLine(const std::string& line) {
   };
   if (word == "START") {
     int64_t size = 0;
-    if (!ParseInt(rest, size)) {
+    const Parsed parsed = ParseInt(rest, size);
+    if (parsed == Parsed::kMalformed) {
       Send("ERROR START needs a board size, got '" + rest + "'");
+    } else if (parsed != Parsed::kNumber) {
+      Send("ERROR START: board size " + NumberProblem(parsed, rest) +
+           ": this engine plays on 15 x 15 only");
     } else if (size != BW) {
       Send("ERROR unsupported board size " + std::to_string(size) +
            ": this engine plays on 15 x 15 only");
@@ -262,8 +321,13 @@ bool GomocupBrain::HandleLine(const std::string& line) {
     }
   } else if (word == "RECTSTART") {
     int64_t v[2];
-    if (!ParseInts(rest, 2, v)) {
+    std::string beyond;
+    const Parsed parsed = ParseInts(rest, 2, v, &beyond);
+    if (parsed == Parsed::kMalformed) {
       Send("ERROR RECTSTART needs width,height, got '" + rest + "'");
+    } else if (parsed != Parsed::kNumber) {
+      Send("ERROR RECTSTART " + rest + ": " + NumberProblem(parsed, beyond) +
+           ": this engine plays on 15 x 15 only");
     } else if (v[0] != BW || v[1] != BW) {
       Send("ERROR unsupported board " + std::to_string(v[0]) + " x " + std::to_string(v[1]) +
            ": this engine plays on 15 x 15 only");
@@ -365,8 +429,14 @@ void GomocupBrain::HandleBlockLine(const std::string& text) {
   }
   if (!b.error.empty()) return;
   int64_t v[3];
-  if (!ParseInts(text, 3, v)) {
+  std::string beyond;
+  const Parsed parsed = ParseInts(text, 3, v, &beyond);
+  if (parsed == Parsed::kMalformed) {
     b.error = "malformed board line '" + text + "': expected x,y,f or DONE";
+    return;
+  }
+  if (parsed != Parsed::kNumber) {
+    b.error = "board line '" + text + "': " + NumberProblem(parsed, beyond);
     return;
   }
   std::string error;
@@ -435,32 +505,65 @@ void GomocupBrain::HandleInfo(const std::string& args) {
     Send("ERROR INFO needs a key and a value");
     return;
   }
-  static const char* const kIntKeys[] = {"timeout_turn", "timeout_match", "time_left",
-                                         "max_memory",   "game_type",     "rule",
-                                         "gomoku_level"};
-  const bool intKey = std::find_if(std::begin(kIntKeys), std::end(kIntKeys),
-                                   [&](const char* k) { return key == k; }) != std::end(kIntKeys);
-  if (!intKey) {
+  // The number keys other than the times, with their ranges.
+  struct Range {
+    const char* key;
+    int64_t lo, hi;
+    const char* what;
+  };
+  static const Range kRanges[] = {
+      {"max_memory", 0, std::numeric_limits<int64_t>::max(), "bytes, 0 = no limit"},
+      {"game_type", 0, 3, "0..3"},
+      {"rule", 0, 15, "a rule bitmask 0..15"},
+      {"gomoku_level", -1, 4, "-1 (time mode) or a level 0..4"},
+  };
+  const bool timeKey = key == "timeout_turn" || key == "timeout_match" || key == "time_left";
+  const Range* range = std::find_if(std::begin(kRanges), std::end(kRanges),
+                                    [&](const Range& r) { return key == r.key; });
+  if (!timeKey && range == std::end(kRanges)) {
     if (key == "folder") settings_.folder = value;
     // evaluate (a debugging hint) and unknown keys are ignored.
     return;
   }
   int64_t v = 0;
-  if (!ParseInt(value, v)) {
-    Send("ERROR INFO " + key + ": '" + value + "' is not a whole number");
+  const Parsed parsed = ParseInt(value, v);
+  if (parsed == Parsed::kMalformed) {
+    Send("ERROR INFO " + key + ": " + NumberProblem(parsed, value));
     return;
   }
-  auto refuse = [&](const std::string& why) {
-    Send("ERROR INFO " + key + " " + std::to_string(v) + ": " + why);
-  };
-  if (key == "timeout_turn" || key == "timeout_match") {
-    if (v < 0) return refuse("must not be negative");
-    (key == "timeout_turn" ? settings_.timeoutTurn : settings_.timeoutMatch) = v;
-  } else if (key == "time_left") {
-    settings_.timeLeft = v;
-    settings_.timeLeftKnown = true;
-  } else if (key == "max_memory") {
-    if (v < 0) return refuse("must not be negative");
+  // The value is quoted as it was sent: it may lie beyond int64_t.
+  auto refuse = [&](const std::string& why) { Send("ERROR INFO " + key + ": " + value + why); };
+
+  // 1. Times: a negative turn or match time is refused; beyond kMaxTimeMs
+  // (also beyond int64_t) a time is clamped, which a MESSAGE says.
+  if (timeKey) {
+    if (key != "time_left" && v < 0) return refuse(" must not be negative");
+    const int64_t ms = ClampTimeMs(v);
+    if (ms != v || parsed != Parsed::kNumber) {
+      const bool noLimit = key == "time_left" && ms == kUnlimitedTimeLeft;
+      Send("MESSAGE INFO " + key + " " + value + " clamped to " + std::to_string(ms) + " ms (" +
+           (noLimit ? "no limit" : ms > 0 ? "the longest time" : "the most overdrawn time") +
+           ")");
+    }
+    if (key == "timeout_turn") {
+      settings_.timeoutTurn = ms;
+    } else if (key == "timeout_match") {
+      settings_.timeoutMatch = ms;
+    } else {
+      settings_.timeLeft = ms;
+      settings_.timeLeftKnown = true;
+    }
+    return;
+  }
+
+  // 2. The other keys refuse a value outside their range (also one beyond
+  // int64_t: no limit of these lies there).
+  if (parsed == Parsed::kTooLarge || v > range->hi)
+    return refuse(std::string(" is too large (") + range->what + ")");
+  if (parsed == Parsed::kTooSmall || v < range->lo)
+    return refuse(std::string(" is too small (") + range->what + ")");
+
+  if (key == "max_memory") {
     settings_.maxMemory = v;
     tablesRefused_ = false;
     memoryMessageSent_ = false;
@@ -470,7 +573,6 @@ void GomocupBrain::HandleInfo(const std::string& args) {
       ResetLevelPlayer();
     }
   } else if (key == "game_type") {
-    if (v < 0 || v > 3) return refuse("expected 0..3");
     settings_.gameType = static_cast<int>(v);
   } else if (key == "rule") {
     const RuleChoice c = ChooseRule(v);
@@ -483,7 +585,6 @@ void GomocupBrain::HandleInfo(const std::string& args) {
     settings_.forbid = c.forbid;
     if (!c.text.empty()) Send("MESSAGE " + c.text);
   } else if (key == "gomoku_level") {
-    if (v < -1 || v > 4) return refuse("expected -1 (time mode) or a level 0..4");
     if (v != settings_.level) {
       // Only the engine of the new mode keeps its tables.
       ResetLevelPlayer();
@@ -551,6 +652,8 @@ void GomocupBrain::StartThinking(Clock::time_point received) {
   job.record = record_;
   job.level = settings_.level;
   job.forbid = settings_.forbid;
+  // The budget is 0..kMaxTimeMs (about 25 days): as steady_clock nanoseconds
+  // the deadline is far from overflowing.
   job.budgetMs = MoveBudgetMs(settings_, record_.num);
   job.deadline = received + std::chrono::milliseconds(job.budgetMs);
 

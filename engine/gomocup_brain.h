@@ -10,15 +10,20 @@
 //                      TAKEBACK, PLAY, YXBOARD...DONE, YXSHOWFORBID
 //   Other commands ... INFO key value, ABOUT, END
 //   Settings ......... BrainSettings (what INFO sets)
-//   Time ............. MoveBudgetMs (the thinking time of one move)
+//   Time ............. ClampTimeMs (the range of every time), MoveBudgetMs
+//                      (the thinking time of one move)
 //   Thinking ......... a worker thread per move, a deadline watch, the answer
 //
 // Answers. A bad line (unknown command: UNKNOWN; malformed arguments, a point
 // off the board or occupied, BEGIN on a non-empty board, a board size other
 // than 15, a game command before START: ERROR with the reason) changes
-// nothing. Moves of the opponent are only recorded: the manager judges fives
-// and forbidden points. The brain's own move is always an empty point, and for
-// Black under the forbidden rule not a forbidden one while any other is left.
+// nothing. A well-formed number beyond its range (also beyond int64_t) is
+// refused as too large or too small, except the INFO times: those are clamped
+// to -kMaxTimeMs..kMaxTimeMs (a MESSAGE says so; a negative turn or match time
+// is refused). Moves of the opponent are only recorded: the manager judges
+// fives and forbidden points. The brain's own move is always an empty point,
+// and for Black under the forbidden rule not a forbidden one while any other
+// is left.
 //
 // BOARD and YXBOARD. f = 1 marks the brain's stones, 2 the opponent's, 3 (a
 // continuous game) is refused. The side to move is the brain: equal counts make
@@ -82,8 +87,13 @@ class LineReader {
 
 // time_left's value for "no limit".
 inline constexpr int64_t kUnlimitedTimeLeft = 2147483647;
+// The largest time (ms, about 25 days): INFO clamps every time to
+// -kMaxTimeMs..kMaxTimeMs, so a time_left beyond it is no limit.
+inline constexpr int64_t kMaxTimeMs = kUnlimitedTimeLeft;
+// ms within -kMaxTimeMs..kMaxTimeMs.
+int64_t ClampTimeMs(int64_t ms);
 
-// What INFO sets. Times in milliseconds.
+// What INFO sets. Times in milliseconds, within ClampTimeMs.
 struct BrainSettings {
   int64_t timeoutTurn = 5000;             // per move; 0 = play fast
   int64_t timeoutMatch = 0;               // per game; 0 = no limit
@@ -103,6 +113,8 @@ struct BrainSettings {
 //            when the match time is limited (timeout_match > 0 and time_left
 //            not 2147483647; before the first time_left, timeout_match is left)
 //   budget = min(turn, share) - max(kSafetyMs, min(turn, share) / 10), at least 0
+// Every time is clamped by ClampTimeMs first, so for any settings and stones
+// the budget is 0..kMaxTimeMs and nothing overflows.
 inline constexpr int64_t kFastMoveMs = 100;
 inline constexpr int64_t kSafetyMs = 30;
 inline constexpr int kExpectedStones = 120;

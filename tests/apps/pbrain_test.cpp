@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -482,6 +484,49 @@ TEST(pbrainBadInput, GameCommandsBeforeStartAreRefused) {
   EXPECT_EQ(brain.Ask("BEGIN"), "7,7");
 }
 
+TEST(pbrainBadInput, HugeTimesAreClampedAndTheMoveStillComes) {
+  struct Case {
+    std::vector<std::string> lines;  // each answers a MESSAGE that it was clamped
+  };
+  const Case cases[] = {
+      {{"INFO timeout_turn 100000000000000"}},
+      {{"INFO timeout_turn 9223372036854775807"}},
+      {{"INFO timeout_turn 9223372036854775808"}},
+      {{"INFO timeout_turn 999999999999999999999999999999"}},
+      {{"INFO timeout_match 100000000000000", "INFO time_left 100000000000000"}},
+      {{"INFO timeout_match 9223372036854775808"}},  // before any time_left
+      {{"INFO timeout_turn 9223372036854775807", "INFO timeout_match 9223372036854775807",
+        "INFO time_left 9223372036854775806"}},
+      {{"INFO time_left -9223372036854775808"}},
+      {{"INFO time_left -99999999999999999999"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    BrainProcess brain;
+    ASSERT_TRUE(brain.Running());
+    ASSERT_EQ(brain.Ask("START 15"), "OK");
+    if (c.lines.size() == 1 && c.lines[0].find("time_left") != std::string::npos)
+      brain.Line("INFO timeout_match 180000");  // so that the time left counts
+    for (const std::string& line : c.lines) {
+      const std::string answer = brain.Ask(line);
+      EXPECT_EQ(answer.rfind("MESSAGE ", 0), 0u) << answer;
+      EXPECT_NE(answer.find("clamped"), std::string::npos) << answer;
+    }
+    // A long think is cut short by the next line; its move comes first.
+    brain.Line("TURN 7,7");
+    brain.Line("ABOUT");
+    const std::string move = brain.Read().value_or("<no answer>");
+    const std::optional<Point> m = MoveOf(move);
+    ASSERT_TRUE(m) << move;
+    EXPECT_NE(*m, Point(7, 7));
+    EXPECT_EQ(brain.Read().value_or("").rfind("name=\"pbrain-gomoku\"", 0), 0u);
+    brain.Line("END");
+    int status = -1;
+    ASSERT_TRUE(brain.ExitsWithin(10s, &status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Threads and lines
 
@@ -594,12 +639,27 @@ TEST(pbrainInfo, ValuesAreTakenOrRefusedKeepingTheOldSetting) {
       {"INFO timeout_turn 12x", "ERROR", turn, 300},
       {"INFO timeout_turn", "ERROR", turn, 300},
       {"info TIMEOUT_TURN 400", "", turn, 400},
+      // Times beyond kMaxTimeMs, also beyond int64_t, are clamped with a MESSAGE.
+      {"INFO timeout_turn 100000000000000", "MESSAGE", turn, kMaxTimeMs},
+      {"INFO timeout_turn 9223372036854775807", "MESSAGE", turn, kMaxTimeMs},
+      {"INFO timeout_turn 400", "", turn, 400},
+      {"INFO timeout_turn 2147483647", "", turn, kMaxTimeMs},
+      {"INFO timeout_turn -99999999999999999999", "ERROR", turn, kMaxTimeMs},
+      {"INFO timeout_turn 400", "", turn, 400},
       {"INFO timeout_match 180000", "", match, 180000},
       {"INFO timeout_match 1.5", "ERROR", match, 180000},
+      {"INFO timeout_match 18446744073709551616", "MESSAGE", match, kMaxTimeMs},
+      {"INFO timeout_match 180000", "", match, 180000},
+      {"INFO time_left -9223372036854775808", "MESSAGE", left, -kMaxTimeMs},
+      {"INFO time_left 99999999999999999999", "MESSAGE", left, kUnlimitedTimeLeft},
       {"INFO time_left -200", "", left, -200},
       {"INFO time_left soon", "ERROR", left, -200},
       {"INFO max_memory 83886080", "", memory, 83886080},
       {"INFO max_memory lots", "ERROR", memory, 83886080},
+      // The largest int64_t is a number (once refused as none), one more is too large.
+      {"INFO max_memory 9223372036854775807", "", memory, INT64_MAX},
+      {"INFO max_memory 9223372036854775808", "ERROR", memory, INT64_MAX},
+      {"INFO max_memory 83886080", "", memory, 83886080},
       {"INFO rule 4", "", forbid, 1},
       {"INFO rule 8", "ERROR", forbid, 1},
       {"INFO rule 12", "ERROR", forbid, 1},
@@ -632,6 +692,62 @@ TEST(pbrainInfo, ValuesAreTakenOrRefusedKeepingTheOldSetting) {
   }
   EXPECT_TRUE(p.Lines("INFO folder /a folder/with spaces").empty());
   EXPECT_EQ(p.brain().Settings().folder, "/a folder/with spaces");
+}
+
+TEST(pbrainInfo, NumbersBeyondTheirRangeAreTooLargeAndChangeNothing) {
+  struct Case {
+    const char* lines;  // '\n' between lines; one answer in all
+    const char* says;
+  };
+  const Case cases[] = {
+      {"INFO max_memory 9223372036854775808", "too large"},
+      {"INFO max_memory 99999999999999999999999", "too large"},
+      {"INFO max_memory -9223372036854775809", "too small"},
+      {"INFO rule 9223372036854775807", "too large"},
+      {"INFO rule 9223372036854775808", "too large"},
+      {"INFO rule 16", "too large"},
+      {"INFO game_type 18446744073709551616", "too large"},
+      {"INFO gomoku_level 9223372036854775808", "too large"},
+      {"INFO gomoku_level -9223372036854775809", "too small"},
+      {"INFO timeout_turn -9223372036854775809", "negative"},
+      {"START 9223372036854775808", "too large"},
+      {"RECTSTART 15,99999999999999999999", "too large"},
+      {"TURN 9223372036854775808,7", "too large"},
+      {"PLAY 3,-9223372036854775809", "too small"},
+      {"TAKEBACK 99999999999999999999,7", "too large"},
+      {"BOARD\n9223372036854775808,1,1\n2,2,2\nDONE", "too large"},
+      {"YXBOARD\n1,1,99999999999999999999\n2,2,2\nDONE", "too large"},
+  };
+  InProcess p;
+  ASSERT_EQ(p.Lines("START 15"), std::vector<std::string>{"OK"});
+  for (const char* line : {"INFO max_memory 83886080", "INFO rule 4", "INFO game_type 1",
+                           "INFO gomoku_level 2", "INFO timeout_turn 700"})
+    ASSERT_TRUE(p.Lines(line).empty()) << line;
+  ASSERT_EQ(p.Lines("PLAY 7,7"), std::vector<std::string>{"7,7"});
+  const BrainSettings before = p.brain().Settings();
+  const POSFORMAT record = p.brain().Record();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    std::vector<std::string> lines;
+    std::istringstream in(c.lines);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    for (size_t i = 0; i + 1 < lines.size(); ++i) p.brain().HandleLine(lines[i]);
+    const std::vector<std::string> answers = p.Lines(lines.back());
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].rfind("ERROR ", 0), 0u) << answers[0];
+    EXPECT_NE(answers[0].find(c.says), std::string::npos) << answers[0];
+    EXPECT_EQ(answers[0].find("not a whole number"), std::string::npos) << answers[0];
+    const BrainSettings& s = p.brain().Settings();
+    EXPECT_EQ(s.maxMemory, before.maxMemory);
+    EXPECT_EQ(s.rule, before.rule);
+    EXPECT_EQ(s.forbid, before.forbid);
+    EXPECT_EQ(s.gameType, before.gameType);
+    EXPECT_EQ(s.level, before.level);
+    EXPECT_EQ(s.timeoutTurn, before.timeoutTurn);
+    EXPECT_TRUE(p.brain().Started());
+    EXPECT_EQ(p.brain().Record().num, record.num);
+    EXPECT_EQ(p.brain().Record().pos, record.pos);
+  }
 }
 
 TEST(pbrainBoard, EachColourKeepsItsOrderInterleavedBlackFirst) {
@@ -724,6 +840,22 @@ TEST(pbrainTime, TheBudgetStaysWithinTheTurnAndTheMatchTime) {
             // Without a match limit most of the turn is used.
             EXPECT_GE(budget, cap * 8 / 10);
           }
+        }
+
+  // 3. Settings from anywhere, however extreme, give a budget within
+  // 0..kMaxTimeMs without overflowing (the sanitizers would stop here).
+  for (int64_t turn : {INT64_MIN, int64_t{0}, kMaxTimeMs + 1, INT64_MAX})
+    for (int64_t match : {INT64_MIN, int64_t{1}, INT64_MAX})
+      for (int64_t timeLeft : {INT64_MIN, int64_t{-1}, INT64_MAX})
+        for (int stones : {INT_MIN, 0, INT_MAX}) {
+          BrainSettings t;
+          t.timeoutTurn = turn;
+          t.timeoutMatch = match;
+          t.timeLeft = timeLeft;
+          t.timeLeftKnown = true;
+          const int64_t budget = MoveBudgetMs(t, stones);
+          EXPECT_GE(budget, 0);
+          EXPECT_LE(budget, kMaxTimeMs);
         }
 }
 
