@@ -859,5 +859,32 @@ TEST(pbrainTime, TheBudgetStaysWithinTheTurnAndTheMatchTime) {
         }
 }
 
+TEST(EngineProgramBench, TheSignatureIsTheSameOnEveryRunAndBadBudgetsAreRefused) {
+  auto run = [](const std::string& args) {
+    const std::string command = std::string(PBRAIN_GOMOKU_PATH) + " bench " + args + " 2>&1";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char buf[256];
+      while (fgets(buf, sizeof buf, pipe)) out += buf;
+      const int status = pclose(pipe);
+      out += "exit " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
+    return out;
+  };
+  auto signature = [](const std::string& out) {
+    const size_t at = out.find("nodes searched ");
+    return at == std::string::npos ? std::string("none") : out.substr(at, out.find('\n', at) - at);
+  };
+  const std::string first = run("1000"), second = run("1000");
+  EXPECT_NE(first.find("positions 16"), std::string::npos) << first;
+  EXPECT_NE(signature(first), "none") << first;
+  EXPECT_EQ(signature(first), signature(second));
+  for (const char* bad : {"12", "lots", "99999999999"}) {
+    const std::string out = run(bad);
+    EXPECT_NE(out.find("NODES is a budget"), std::string::npos) << bad << ": " << out;
+    EXPECT_NE(out.find("exit 2"), std::string::npos) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace gomoku
