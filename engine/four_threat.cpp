@@ -1,7 +1,8 @@
 // The four-threat search: can a side win by an unbroken chain of fours? Each
 // four forces the single reply that stops the five; the chain ends in an open
-// four, a five or another shape that cannot be stopped. Also the defence
-// points against such a win, and the counter-four defence.
+// four, a five or another shape that cannot be stopped (without the forbidden
+// rule, a double three when the defender has no four to answer with). Also
+// the defence points against such a win, and the counter-four defence.
 //
 // Every routine returns at once when the stop or time-out flag is set;
 // placing and removing stones always stay paired.
@@ -17,6 +18,37 @@ bool IsFourCode(int code) { return code == FMP_d4 || code == FMP_d4p || code == 
 
 void Mark(DefTable* def, int side, int p) {
   if (def && PosInBoard(p)) (*def)[side][p] = 1;
+}
+
+// Without the forbidden rule five or more in a row wins for either side, so
+// side can make a five or a four exactly when five points in a row hold three
+// or more of its stones and none of the other side's.
+bool CanMakeFourFreestyle(const GameInfo& g, int side) {
+  const int opp = OPP(side);
+  for (int line = 0; line < 4; ++line) {
+    const int step = _PLUS[line];
+    for (int p = 0; p < 240; ++p) {
+      if ((p & 15) == 15 || g._END[line][p] < 4 * step) continue;
+      int own = 0;
+      bool blocked = false;
+      for (int k = 0; k < 5 && !blocked; ++k) {
+        const int c = g._layer1[p + k * step];
+        own += c == side;
+        blocked = c == opp;
+      }
+      if (!blocked && own >= 3) return true;
+    }
+  }
+  return false;
+}
+
+// Without the forbidden rule: side's double three on the empty point p wins,
+// the opponent having no five or four to make once it stands.
+bool DoubleThreeWins(GameInfo& g, int p, int side) {
+  if (!g.XlPutStone(p, side)) return false;
+  const bool wins = !CanMakeFourFreestyle(g, OPP(side));
+  g.XlRemoveStone();
+  return wins;
 }
 
 }  // namespace
@@ -54,7 +86,6 @@ int GameInfo::QVC4(int side, DefTable* def) {
       if (def) {
         switch (_layer3[side][q]) {
           case FMP_33:
-          case FMP_433:
           case FMP_L:
             if (!m_bIsForbid) {
               Mark(def, opp, q);
@@ -210,13 +241,21 @@ int GameInfo::QVC4_p(int p, int side, DefTable* def) {
     case FMP_44:
       return (side == White || !m_bIsForbid) ? INF : -INF;
     case FMP_33:
+      // The defender's one reply stops one of the two threes at most, unless
+      // it has a four (or a five) to answer with; then the chain would have
+      // to go on by fours, and this is none.
+      return !m_bIsForbid && DoubleThreeWins(*this, p, side) ? INF : -INF;
     case FMP_L:
-    case FMP_433:
       return m_bIsForbid ? -INF : INF;
+    case FMP_433:
+      // Without the rule a four like any other: its block may make the
+      // defender a four, and the threes only win after it when that fails.
+      if (m_bIsForbid) return -INF;
+      break;
     default:
       break;
   }
-  if (!IsFourCode(code)) return -INF;
+  if (!IsFourCode(code) && code != FMP_433) return -INF;
 
   XlPutStone(p, side);
   const int q = FivePoint(side);

@@ -160,6 +160,111 @@ TEST(FourThreatCrossCheck, RandomPositionsWithTheRuleOn) {
   EXPECT_GT(wins, 10);
 }
 
+// The random games of test::RandomPosition, played on g itself: moves stones
+// in the centre (4..10), none making a four-three or better nor taken from
+// the opponent's five point, and no five point for anyone at the end. False
+// when the dice found none.
+bool RandomGame(GameInfo& g, std::mt19937& rng, int moves, bool rule) {
+  g.XlReset();
+  g.m_bIsForbid = rule;
+  std::uniform_int_distribution<int> coord(4, 10);
+  for (int i = 0; i < moves; ++i) {
+    const int side = getSIDE(g._num);
+    int p = 0, tries = 0;
+    do {
+      p = MAKEPOS(coord(rng), coord(rng));
+    } while (++tries < 300 && (g._layer1[p] != EmptyPoint || g._layer3[side][p] >= FMP_43 ||
+                               g._layer3[OPP(side)][p] == FMP_5));
+    if (tries >= 300 || !g.XlPutStone(p, side)) return false;
+  }
+  return !g.HasWinningPoint(White) && !g.HasWinningPoint(Black);
+}
+
+// Seeded random games with the rule off, both sides asked: every win the
+// search claims is one, started by the first move it names. Without the rule
+// a double three wins too, when the defender has no five or four to answer it.
+// The solver deepens one four at a time, so a true claim costs no more than
+// its own chain.
+TEST(FourThreatCrossCheck, RandomPositionsWithTheRuleOffClaimNoFalseWin) {
+  GameInfo& g = Engine();
+  std::mt19937 rng(5);
+  int positions = 0, claims = 0;
+  std::vector<std::string> falseClaims;
+  for (int game = 0; game < 6000 && positions < 2000; ++game) {
+    if (!RandomGame(g, rng, 14 + game % 24, false)) continue;
+    ++positions;
+    for (const int side : {White, Black}) {
+      if (Search(g, side) != INF) continue;
+      ++claims;
+      ref::VcfQuestion q = Question(g, side);
+      q.threesWin = true;
+      const int first = g._vc4_p;
+      bool starts = false;
+      for (int fours = 1; fours <= 14 && !starts; ++fours)
+        starts = ref::VcfWinsStartingAt(q, At(first), fours);
+      if (!starts)
+        falseClaims.push_back("game " + std::to_string(game) +
+                              (side == Black ? " Black " : " White ") +
+                              std::to_string(POSX(first)) + "," + std::to_string(POSY(first)));
+    }
+  }
+  EXPECT_EQ(positions, 2000);
+  EXPECT_GT(claims, 2000);
+  EXPECT_EQ(falseClaims, std::vector<std::string>{}) << "of " << claims << " claims";
+}
+
+// --- Games without the forbidden rule ------------------------------------------------
+
+// Positions from play where a double three was taken for a win while the
+// defender still had fours to answer with. Records are Black first; the side
+// to move is the attacker.
+struct FreestyleGame {
+  const char* name;
+  const char* moves;
+  bool wins;
+  int firstX, firstY;  // the win's first four, when it wins
+  int trapX, trapY;    // the move the faulty search played
+};
+
+class FreestyleGames : public ::testing::TestWithParam<FreestyleGame> {};
+
+TEST_P(FreestyleGames, DoubleThreesWinOnlyAgainstNoFour) {
+  const FreestyleGame& c = GetParam();
+  GameInfo& g = Engine();
+  g.m_bIsForbid = false;
+  ASSERT_TRUE(g.XlLoadPosFormat(test::RecordOf(test::ParsePoints(c.moves))));
+  const int side = getSIDE(g._num);
+  ref::VcfQuestion q = Question(g, side);
+  q.threesWin = true;
+  ASSERT_FALSE(ref::VcfWinsStartingAt(q, {c.trapX, c.trapY}, 14)) << "the trap is no win";
+  EXPECT_EQ(Search(g, side) == INF, c.wins);
+  if (c.wins) {
+    EXPECT_TRUE(ref::VcfWinsStartingAt(q, {c.firstX, c.firstY}, 14)) << "the listed win";
+    const int first = g._vc4_p;
+    EXPECT_TRUE(ref::VcfWinsStartingAt(q, At(first), 14)) << POSX(first) << "," << POSY(first);
+  } else {
+    EXPECT_FALSE(ref::VcfWins(q, 10)) << "the solver finds a win";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Played, FreestyleGames,
+    ::testing::Values(
+        // White wins by fours, from (10,2) for one; the faulty search played
+        // (9,1), counting on a double three that Black answers with a four.
+        FreestyleGame{"white_wins_by_fours",
+                      "7,7 9,5 5,5 9,7 9,8 7,5 8,8 6,6 5,7 10,8 8,6 8,5 10,5 5,8 11,6 9,4 9,6 "
+                      "7,6 6,7 8,7 5,6 9,3 4,7 3,7 5,4 5,3 10,6 12,6 4,5",
+                      true, 10, 2, 9, 1},
+        // No win for Black: after (5,6) White blocks with a four, Black's forced
+        // reply makes a double three, and White wins with a double four at (12,10).
+        FreestyleGame{"black_has_no_win",
+                      "7,7 7,9 8,8 9,9 6,8 8,6 6,7 6,9 8,9 7,8 9,6 7,10 5,7 4,7 8,11 7,11 7,12 "
+                      "8,10 8,7 9,7 10,8 9,10 6,10 9,11 9,8 10,12 11,13 10,10 11,10 10,9 6,6 "
+                      "9,13 9,12 10,11 10,13 5,8 3,6 11,11 6,5 6,4 5,4 7,6 5,5 4,4",
+                      false, 0, 0, 5, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- Shapes the search treats specially -------------------------------------------
 
 // White's closed four at (6,7) forces Black to (7,7), where Black's block
