@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "brain/gomocup_brain.h"
 #include "engine/board.h"
 #include "engine/engine_log.h"
-#include "engine/gomocup_brain.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <iostream>
 #include <string>
 
+#include "brain/gomocup_brain.h"
 #include "engine/engine_log.h"
 #include "engine/game_info.h"
-#include "engine/gomocup_brain.h"
 #include "engine/signature_bench.h"
 
 namespace {

@@ -26,10 +26,10 @@
 #include <utility>
 #include <vector>
 
+#include "brain/gomocup_brain.h"
 #include "engine/board.h"
 #include "engine/engine_log.h"
 #include "engine/game_info.h"
-#include "engine/gomocup_brain.h"
 
 namespace gomoku {
 namespace {

@@ -1,12 +1,9 @@
-#include "engine/gomocup_brain.h"
+#include "brain/gomocup_brain.h"
 
 #include <algorithm>
-#include <cctype>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <string_view>
 
 namespace gomoku {
 
@@ -19,247 +16,36 @@ using Clock = std::chrono::steady_clock;
 constexpr uint64_t kProgramReserveBytes = 8u << 20;
 // Below this thinking time the quick AI answers without a search.
 constexpr int64_t kMinSearchMs = 10;
-constexpr double kMinNodeBudget = 1000;
-constexpr double kMaxNodeBudget = 4e9;
-// A node-rate measurement needs this much of a search.
-constexpr int64_t kRateSampleMs = 50;
-constexpr uint32_t kMinRateNodes = 1000;
 constexpr uint32_t kSeed = 0x5EED1234u;
 
-constexpr const char* kAbout =
-    "name=\"pbrain-gomoku\", version=\"0.1.0\", author=\"the Gomoku project\", country=\"-\"";
-
-std::string Trim(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  return std::string(text.substr(b, e - b));
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// The first word of text and the trimmed rest.
-void SplitWord(const std::string& text, std::string& word, std::string& rest) {
-  size_t i = 0;
-  while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  word = text.substr(0, i);
-  rest = Trim(std::string_view(text).substr(i));
-}
-
-// How a number argument reads.
-enum class Parsed {
-  kNumber,     // a whole number that fits int64_t
-  kMalformed,  // not a whole number
-  kTooLarge,   // a whole number above INT64_MAX; the value is INT64_MAX
-  kTooSmall,   // a whole number below INT64_MIN; the value is INT64_MIN
-};
-
-// A whole number, optionally signed, with surrounding blanks allowed. One out
-// of int64_t's range is saturated and said so.
-Parsed ParseInt(std::string_view text, int64_t& out) {
-  const std::string t = Trim(text);
-  size_t i = 0;
-  bool negative = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-  if (i == t.size()) return Parsed::kMalformed;
-  // The magnitude, up to the largest one int64_t holds with this sign.
-  const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
-  uint64_t magnitude = 0;
-  bool beyond = false;
-  for (; i < t.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return Parsed::kMalformed;
-    const unsigned digit = static_cast<unsigned>(t[i] - '0');
-    if (beyond || magnitude > (limit - digit) / 10)
-      beyond = true;
-    else
-      magnitude = magnitude * 10 + digit;
-  }
-  if (beyond) {
-    out = negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    return negative ? Parsed::kTooSmall : Parsed::kTooLarge;
-  }
-  // 2^63 becomes INT64_MIN: the conversion wraps modulo 2^64.
-  out = static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
-  return Parsed::kNumber;
-}
-
-// What ParseInt's verdict on text says; empty for a number.
-std::string NumberProblem(Parsed parsed, const std::string& text) {
-  switch (parsed) {
-    case Parsed::kNumber: return "";
-    case Parsed::kMalformed: return "'" + text + "' is not a whole number";
-    case Parsed::kTooLarge: return text + " is too large";
-    case Parsed::kTooSmall: return text + " is too small";
-  }
-  return "";
-}
-
-// Exactly count comma-separated whole numbers. The first problem: kMalformed
-// for a wrong count or a bad number, else the first number beyond int64_t
-// (its text in *beyond).
-Parsed ParseInts(std::string_view text, size_t count, int64_t* values, std::string* beyond) {
-  size_t n = 0;
-  Parsed verdict = Parsed::kNumber;
-  while (true) {
-    if (n == count) return Parsed::kMalformed;
-    const size_t comma = text.find(',');
-    const std::string_view part = text.substr(0, comma);
-    const Parsed p = ParseInt(part, values[n]);
-    if (p == Parsed::kMalformed) return p;
-    if (p != Parsed::kNumber && verdict == Parsed::kNumber) {
-      verdict = p;
-      *beyond = Trim(part);
-    }
-    ++n;
-    if (comma == std::string_view::npos) break;
-    text.remove_prefix(comma + 1);
-  }
-  return n == count ? verdict : Parsed::kMalformed;
-}
-
-// Coordinates to a packed point; false with the reason when off the board.
-bool BoardPoint(int64_t x, int64_t y, int& p, std::string& error) {
-  if (x < 0 || x >= BW || y < 0 || y >= BW) {
-    error = "point " + std::to_string(x) + "," + std::to_string(y) + " is off the 15 x 15 board";
-    return false;
-  }
-  p = MAKEPOS(static_cast<int>(x), static_cast<int>(y));
-  return true;
-}
-
-// "x,y" to a packed point; false with the reason.
-bool ParsePoint(const std::string& text, int& p, std::string& error) {
-  int64_t v[2];
-  std::string beyond;
-  const Parsed parsed = ParseInts(text, 2, v, &beyond);
-  if (parsed == Parsed::kMalformed) {
-    error = "malformed point '" + text + "': expected x,y";
-    return false;
-  }
-  if (parsed != Parsed::kNumber) {
-    error = "point " + text + ": " + NumberProblem(parsed, beyond) + " for the 15 x 15 board";
-    return false;
-  }
-  return BoardPoint(v[0], v[1], p, error);
-}
-
-bool Occupied(const POSFORMAT& record, int p) {
-  for (int i = 0; i < record.num; ++i)
-    if (record.pos[i] == p) return true;
-  return false;
-}
-
-// How INFO rule maps onto the forbidden-rule switch.
-struct RuleChoice {
-  bool ok = false;
-  bool forbid = false;
-  std::string text;  // the error, or a MESSAGE to show; may be empty
-};
-
-// v is a bitmask 0..15.
-RuleChoice ChooseRule(int64_t v) {
-  RuleChoice c;
-  if (v & 8) {
-    c.text = "INFO rule " + std::to_string(v) + ": caro is not supported";
-  } else if ((v & 4) || v == 2) {
-    c.ok = c.forbid = true;
-    if (v == 2) c.text = "rule 2 is taken as renju: Black's forbidden moves apply";
-  } else {
-    c.ok = true;
-    if (v & 1)
-      c.text = "rule " + std::to_string(v) +
-               ": without the forbidden rule this engine counts an overline as five "
-               "for both sides";
-  }
-  return c;
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// Lines
-
-bool LineReader::Next(std::string& line) {
-  line.clear();
-  char c;
-  while (in_.get(c)) {
-    if (c == '\n' || c == '\r') {
-      if (!line.empty()) return true;
-      continue;
-    }
-    line.push_back(c);
-  }
-  return !line.empty();
-}
-
-// ---------------------------------------------------------------------------
-// Time
-
-int64_t ClampTimeMs(int64_t ms) {
-  return std::clamp(ms, -kMaxTimeMs, kMaxTimeMs);
-}
-
-int64_t MoveBudgetMs(const BrainSettings& s, int stones) {
-  // Every time is within kMaxTimeMs first (INFO clamps them already; the
-  // settings may come from elsewhere), so nothing below or in the deadline
-  // computed from the budget can overflow.
-  // 1. The turn's limit.
-  const int64_t timeoutTurn = ClampTimeMs(s.timeoutTurn);
-  int64_t turn = timeoutTurn > 0 ? timeoutTurn : kFastMoveMs;
-  // 2. A share of the match time, when that is limited.
-  const int64_t left = ClampTimeMs(s.timeLeftKnown ? s.timeLeft : s.timeoutMatch);
-  const bool limited = s.timeoutMatch > 0 && left != kUnlimitedTimeLeft;
-  if (limited) {
-    const int64_t movesLeft =
-        std::max<int64_t>(kMinMovesLeft, (int64_t{kExpectedStones} - stones) / 2);
-    turn = std::min(turn, left / movesLeft);
-  }
-  // 3. The safety margin.
-  if (turn <= 0) return 0;
-  return std::max<int64_t>(0, turn - std::max(kSafetyMs, turn / 10));
-}
 
 // ---------------------------------------------------------------------------
 // Session
 
 GomocupBrain::GomocupBrain(std::ostream& out)
-    : out_(out),
-      judge_(std::make_unique<GameInfo>()),
-      quickBoard_(std::make_unique<GameInfo>()),
-      quick_(std::make_unique<QuickAi>(*quickBoard_, kSeed)) {}
+    : out_(out), answer_(kSeed) {}
 
 GomocupBrain::~GomocupBrain() {
-  FinishThinking(true, true);
+  thinker_.Finish(true, true);
 }
 
 int GomocupBrain::Run(const LineSource& next) {
   std::string line;
   while (!ended_ && next(line)) HandleLine(line);
   // The end of input: the move being thought about is still answered.
-  FinishThinking(false, false);
+  thinker_.Finish(false, false);
   return 0;
 }
 
 void GomocupBrain::WaitForMove() {
-  FinishThinking(false, false);
+  thinker_.Finish(false, false);
 }
 
 void GomocupBrain::Send(const std::string& line) {
   std::lock_guard lock(outMutex_);
   out_ << line << '\n';
   out_.flush();
-}
-
-std::string GomocupBrain::PointText(int p) {
-  return std::to_string(POSX(p)) + "," + std::to_string(POSY(p));
 }
 
 bool GomocupBrain::CheckStarted() {
@@ -285,11 +71,11 @@ bool GomocupBrain::HandleLine(const std::string& line) {
   // 1. A move being thought about: END drops it, any other line has it
   // answered first.
   if (word == "END") {
-    FinishThinking(true, true);
+    thinker_.Finish(true, true);
     ended_ = true;
     return false;
   }
-  FinishThinking(true, false);
+  thinker_.Finish(true, false);
 
   // 2. The lines of a board block.
   if (block_) {
@@ -366,7 +152,7 @@ bool GomocupBrain::HandleLine(const std::string& line) {
     if (noArguments() && CheckStarted()) {
       std::string answer = "FORBID ";
       char cell[8];
-      for (int q : ForbiddenPoints(record_, settings_.forbid)) {
+      for (int q : answer_.ForbiddenPoints(record_, settings_.forbid)) {
         std::snprintf(cell, sizeof cell, "%02d%02d", POSX(q), POSY(q));
         answer += cell;
       }
@@ -375,7 +161,7 @@ bool GomocupBrain::HandleLine(const std::string& line) {
   } else if (word == "INFO") {
     HandleInfo(rest);
   } else if (word == "ABOUT") {
-    if (noArguments()) Send(kAbout);
+    if (noArguments()) Send(kAboutText);
   } else if (word == "DONE") {
     Send("ERROR DONE without BOARD or YXBOARD");
   } else {
@@ -623,26 +409,6 @@ void GomocupBrain::ResetLevelPlayer() {
   levelBytes_ = 0;
 }
 
-int GomocupBrain::QuickMove(const POSFORMAT& record, bool forbid, int level) {
-  quickBoard_->m_bIsForbid = forbid;
-  LoadMatchRecord(*quickBoard_, record);
-  QuickAiSettings s;
-  s.level = level;
-  s.playerIsBlack = getSIDE(record.num) == White;
-  return quick_->lowLevelAI(s);
-}
-
-std::vector<int> GomocupBrain::ForbiddenPoints(const POSFORMAT& record, bool forbid) {
-  std::vector<int> points;
-  if (!forbid || getSIDE(record.num) != Black) return points;
-  judge_->m_bIsForbid = true;
-  if (!judge_->XlLoadPosFormat(record)) return points;
-  for (int y = 0; y < BW; ++y)
-    for (int x = 0; x < BW; ++x)
-      if (judge_->XlIsF(MAKEPOS(x, y))) points.push_back(MAKEPOS(x, y));
-  return points;
-}
-
 // ---------------------------------------------------------------------------
 // Thinking
 
@@ -669,10 +435,7 @@ void GomocupBrain::StartThinking(Clock::time_point received) {
     s.m_bIsForbid = job.forbid;
     s.m_nAILevel = 4;
     s.m_nDepthCap = 0;
-    // No new iteration after about half the time: a later one rarely ends in time.
-    const double nodes = nodesPerMs_ * static_cast<double>(job.budgetMs) / 2;
-    s.m_nSearchNodeBudget =
-        static_cast<uint32_t>(std::clamp(nodes, kMinNodeBudget, kMaxNodeBudget));
+    s.m_nSearchNodeBudget = nodeRate_.NodeBudget(job.budgetMs);
     engine = &s;
   } else {
     if (!level_) {
@@ -681,70 +444,20 @@ void GomocupBrain::StartThinking(Clock::time_point received) {
     }
     if (job.level >= 3) engine = &level_->SearchEngine();
   }
-  if (engine) {
-    engine->ClearStopRequest();
-    engine->_time_out.store(0, std::memory_order_relaxed);
-    engine->m_nCompletedBest.store(PASS, std::memory_order_relaxed);
-    engine->m_best_ary.store(PASS, std::memory_order_relaxed);
-  }
-  {
-    std::lock_guard lock(stopMutex_);
-    stoppable_ = engine;
-  }
 
   // 3. The worker.
-  stopRequested_ = false;
-  quiet_ = false;
-  workerDone_ = false;
-  worker_ = std::thread([this, job] { Think(job); });
+  thinker_.Start(
+      engine, job.deadline, [this, job] { return Search(job); },
+      [this, job](const std::vector<int>& candidates, Clock::duration took) {
+        Answer(job, candidates, took);
+      });
 }
 
-void GomocupBrain::FinishThinking(bool stop, bool quiet) {
-  if (!worker_.joinable()) return;
-  if (quiet) quiet_ = true;
-  if (stop && !workerDone_) StopSearch();
-  worker_.join();
-  quiet_ = false;
-}
-
-void GomocupBrain::StopSearch() {
-  stopRequested_ = true;
-  std::lock_guard lock(stopMutex_);
-  if (stoppable_) {
-    stoppable_->_time_out.store(1, std::memory_order_relaxed);
-    stoppable_->RequestStop();
-  }
-}
-
-void GomocupBrain::Think(const Job& job) {
-  // 1. The deadline watch.
-  std::mutex mutex;
-  std::condition_variable cv;
-  bool searched = false;
-  std::thread watch([&] {
-    std::unique_lock lock(mutex);
-    if (!cv.wait_until(lock, job.deadline, [&] { return searched; })) StopSearch();
-  });
-
-  // 2. The search.
-  const Clock::time_point start = Clock::now();
-  const std::vector<int> candidates = Search(job);
-  const Clock::duration took = Clock::now() - start;
-  {
-    std::lock_guard lock(mutex);
-    searched = true;
-  }
-  cv.notify_all();
-  watch.join();
-  {
-    std::lock_guard lock(stopMutex_);
-    stoppable_ = nullptr;
-  }
-
-  // 3. Bookkeeping, then the answer.
+void GomocupBrain::Answer(const Job& job, const std::vector<int>& candidates,
+                          Clock::duration took) {
   AfterSearch(job, took);
-  const int p = ChooseAnswer(job, candidates);
-  if (!quiet_) {
+  const int p = answer_.Choose(job.record, job.forbid, job.level, candidates);
+  if (!thinker_.Quiet()) {
     if (tablesRefused_ && !memoryMessageSent_) {
       memoryMessageSent_ = true;
       Send("MESSAGE not enough memory for the search tables under max_memory " +
@@ -757,7 +470,6 @@ void GomocupBrain::Think(const Job& job) {
       Send(PointText(p));
     }
   }
-  workerDone_.store(true, std::memory_order_release);
 }
 
 std::vector<int> GomocupBrain::Search(const Job& job) {
@@ -776,7 +488,7 @@ std::vector<int> GomocupBrain::Search(const Job& job) {
   // 3. A level: its move; when its search was stopped the search's best
   // moves come first (the level's own answer then is the quick AI's).
   const int p = level_->Choose(job.record);
-  if (job.level >= 3 && stopRequested_) {
+  if (job.level >= 3 && thinker_.StopRequested()) {
     GameInfo& s = level_->SearchEngine();
     return {s.m_nCompletedBest.load(), s.m_best_ary.load(), p};
   }
@@ -794,7 +506,7 @@ void GomocupBrain::AfterSearch(const Job& job, Clock::duration took) {
   // 1. Set-up failed for want of memory (not because it was stopped): the
   // partial tables go, and the quick AI plays until the limit changes.
   if (!engine->_initialized) {
-    if (!stopRequested_) {
+    if (!thinker_.StopRequested()) {
       tablesRefused_ = true;
       if (job.level < 0)
         ResetSearchEngine();
@@ -805,43 +517,7 @@ void GomocupBrain::AfterSearch(const Job& job, Clock::duration took) {
   }
   // 2. The node rate of the time mode.
   const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
-  if (job.level < 0 && ms >= kRateSampleMs && engine->_node >= kMinRateNodes) {
-    const double rate = static_cast<double>(engine->_node) / static_cast<double>(ms);
-    nodesPerMs_ = std::clamp((nodesPerMs_ + rate) / 2, 1.0, 100000.0);
-  }
-}
-
-int GomocupBrain::ChooseAnswer(const Job& job, const std::vector<int>& candidates) {
-  const POSFORMAT& record = job.record;
-  // 1. Usable: an empty point, for Black under the rule not a forbidden one.
-  const std::vector<int> forbidden = ForbiddenPoints(record, job.forbid);
-  auto usable = [&](int p) {
-    return PosInBoard(p) && !Occupied(record, p) &&
-           std::find(forbidden.begin(), forbidden.end(), p) == forbidden.end();
-  };
-  for (int p : candidates)
-    if (usable(p)) return p;
-
-  // 2. The quick AI at the level (level 4 in the time mode).
-  const int quick = QuickMove(record, job.forbid, job.level < 0 ? 4 : job.level);
-  if (usable(quick)) return quick;
-
-  // 3. Any empty point, nearest the centre first; a forbidden one only when
-  // nothing else is left.
-  int best = PASS, bestForbidden = PASS, bestDistance = 1 << 30, bestForbiddenDistance = 1 << 30;
-  for (int y = 0; y < BW; ++y) {
-    for (int x = 0; x < BW; ++x) {
-      const int p = MAKEPOS(x, y);
-      if (Occupied(record, p)) continue;
-      const int d = (x - 7) * (x - 7) + (y - 7) * (y - 7);
-      if (usable(p)) {
-        if (d < bestDistance) best = p, bestDistance = d;
-      } else if (d < bestForbiddenDistance) {
-        bestForbidden = p, bestForbiddenDistance = d;
-      }
-    }
-  }
-  return best != PASS ? best : bestForbidden;
+  if (job.level < 0) nodeRate_.Measure(engine->_node, ms);
 }
 
 }  // namespace gomoku

@@ -4,15 +4,20 @@
 // source and writes its answers to an output stream, flushing after each, so
 // the program `pbrain-gomoku` and the tests drive the same object.
 //
-//   Lines ............ LineReader: CR LF, LF or CR line ends; empty lines skipped
-//   Session .......... Run (until END or the end of input), HandleLine
+//   Session .......... Run (until END or the end of input), HandleLine,
+//                      WaitForMove
 //   Game commands .... START, RECTSTART, RESTART, BEGIN, TURN, BOARD...DONE,
 //                      TAKEBACK, PLAY, YXBOARD...DONE, YXSHOWFORBID
 //   Other commands ... INFO key value, ABOUT, END
-//   Settings ......... BrainSettings (what INFO sets)
-//   Time ............. ClampTimeMs (the range of every time), MoveBudgetMs
-//                      (the thinking time of one move)
-//   Thinking ......... a worker thread per move, a deadline watch, the answer
+//   Memory ........... the search tables, counted against INFO max_memory
+//
+// Its parts, each in its own file pair of brain/:
+//   protocol.h ....... LineReader, parsing of words, numbers and points, the
+//                      answers' text
+//   time_budget.h .... BrainSettings (what INFO sets), ClampTimeMs (the range
+//                      of every time), MoveBudgetMs (the thinking time of one
+//                      move), NodeRate (the time mode's node budget)
+//   thinker.h ........ a worker thread per move, a deadline watch, the answer
 //
 // Answers. A bad line (unknown command: UNKNOWN; malformed arguments, a point
 // off the board or occupied, BEGIN on a non-empty board, a board size other
@@ -55,71 +60,23 @@
 // engine, set by the reader or by the worker's deadline watch thread.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <istream>
 #include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "brain/protocol.h"
+#include "brain/thinker.h"
+#include "brain/time_budget.h"
 #include "engine/board.h"
 #include "engine/game_info.h"
 #include "engine/level_player.h"
-#include "engine/quick_ai.h"
 
 namespace gomoku {
-
-// Splits a stream into lines at CR LF, LF or CR; empty lines are skipped.
-class LineReader {
- public:
-  explicit LineReader(std::istream& in) : in_(in) {}
-  // The next non-empty line without its end; false at the end of input.
-  bool Next(std::string& line);
-
- private:
-  std::istream& in_;
-};
-
-// time_left's value for "no limit".
-inline constexpr int64_t kUnlimitedTimeLeft = 2147483647;
-// The largest time (ms, about 25 days): INFO clamps every time to
-// -kMaxTimeMs..kMaxTimeMs, so a time_left beyond it is no limit.
-inline constexpr int64_t kMaxTimeMs = kUnlimitedTimeLeft;
-// ms within -kMaxTimeMs..kMaxTimeMs.
-int64_t ClampTimeMs(int64_t ms);
-
-// What INFO sets. Times in milliseconds, within ClampTimeMs.
-struct BrainSettings {
-  int64_t timeoutTurn = 5000;             // per move; 0 = play fast
-  int64_t timeoutMatch = 0;               // per game; 0 = no limit
-  int64_t timeLeft = kUnlimitedTimeLeft;  // sent before each move; may be negative
-  bool timeLeftKnown = false;             // no time_left yet: the whole timeout_match is left
-  int64_t maxMemory = 0;                  // bytes for the whole program; 0 = no limit
-  int rule = 0;                           // the last accepted INFO rule value
-  bool forbid = false;                    // Black's forbidden moves (from rule)
-  int gameType = 0;
-  std::string folder;
-  int level = -1;  // -1 time mode, 0..4 the game's levels
-};
-
-// Thinking time (ms) of a move with stones on the board:
-//   turn   = timeout_turn, or kFastMoveMs when timeout_turn is 0
-//   share  = time_left / max(8, (kExpectedStones - stones) / 2)
-//            when the match time is limited (timeout_match > 0 and time_left
-//            not 2147483647; before the first time_left, timeout_match is left)
-//   budget = min(turn, share) - max(kSafetyMs, min(turn, share) / 10), at least 0
-// Every time is clamped by ClampTimeMs first, so for any settings and stones
-// the budget is 0..kMaxTimeMs and nothing overflows.
-inline constexpr int64_t kFastMoveMs = 100;
-inline constexpr int64_t kSafetyMs = 30;
-inline constexpr int kExpectedStones = 120;
-inline constexpr int kMinMovesLeft = 8;
-int64_t MoveBudgetMs(const BrainSettings& settings, int stones);
 
 class GomocupBrain {
  public:
@@ -175,30 +132,21 @@ class GomocupBrain {
   // --- Thinking ------------------------------------------------------------
   // Starts the worker for the side to move of the record.
   void StartThinking(std::chrono::steady_clock::time_point received);
-  // Waits for the worker; with stop, its search is stopped first (quiet: and
-  // its answer dropped).
-  void FinishThinking(bool stop, bool quiet);
-  // The worker: search under the deadline, then the answer.
-  void Think(const Job& job);
-  // The engines' moves in order of preference (any may be PASS or unusable).
+  // The worker's search: the engines' moves in order of preference (any may
+  // be PASS or unusable).
   std::vector<int> Search(const Job& job);
+  // The worker after the search: the bookkeeping, then the answer.
+  void Answer(const Job& job, const std::vector<int>& candidates,
+              std::chrono::steady_clock::duration took);
   // After the search, with the watch gone: the node rate, a failed table set-up.
   void AfterSearch(const Job& job, std::chrono::steady_clock::duration took);
-  // The first usable candidate, else the quick AI's move, else any empty point.
-  int ChooseAnswer(const Job& job, const std::vector<int>& candidates);
-  // Stops the searching engine (any thread).
-  void StopSearch();
 
   // --- Engines ---------------------------------------------------------------
   void ResetSearchEngine();
   void ResetLevelPlayer();
   GameInfo::TableAllocator Allocator(uint64_t* counter);
-  int QuickMove(const POSFORMAT& record, bool forbid, int level);
-  // Forbidden points of Black in the record's position (empty when White is to move).
-  std::vector<int> ForbiddenPoints(const POSFORMAT& record, bool forbid);
 
   void Send(const std::string& line);
-  static std::string PointText(int p);
 
   std::ostream& out_;
   std::mutex outMutex_;
@@ -220,20 +168,13 @@ class GomocupBrain {
   bool tablesRefused_ = false;
   bool memoryMessageSent_ = false;
   // Searched nodes per millisecond, measured in the time mode.
-  double nodesPerMs_ = 40.0;
+  NodeRate nodeRate_;
 
-  // Rule questions and the quick AI's fallback moves.
-  std::unique_ptr<GameInfo> judge_;
-  std::unique_ptr<GameInfo> quickBoard_;
-  std::unique_ptr<QuickAi> quick_;
+  // Rule questions and the fallback moves.
+  MoveAnswer answer_;
 
-  // --- Shared with the worker and its watch ----------------------------------
-  std::thread worker_;
-  std::atomic<bool> workerDone_{true};
-  std::mutex stopMutex_;
-  GameInfo* stoppable_ = nullptr;  // the engine the running search works on; under stopMutex_
-  std::atomic<bool> stopRequested_{false};
-  std::atomic<bool> quiet_{false};
+  // The worker of the move being thought about; last, so it goes first.
+  Thinker thinker_;
 };
 
 }  // namespace gomoku
