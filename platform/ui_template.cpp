@@ -115,9 +115,9 @@ class Builder {
  public:
   explicit Builder(const Json* styles) : styles_(styles) {}
 
-  std::unique_ptr<Node> Build(const Json& spec, const std::string& name, const std::string& where) {
-    if (!spec.is_object()) Fail(where, "a node must be a JSON object");
-    const Json j = WithStyle(spec, where);
+  std::unique_ptr<Node> Build(const Json& written, const std::string& name, const std::string& where) {
+    if (!written.is_object()) Fail(where, "a node must be a JSON object");
+    const Json j = WithStyle(written, where);
     const std::string type = j.contains("type") ? Text(j["type"], where, "type") : "group";
     static const std::set<std::string> kTypes = {"group", "image", "text", "button",
                                                  "input", "slider", "scroll"};
@@ -156,12 +156,12 @@ class Builder {
   }
 
  private:
-  Json WithStyle(const Json& spec, const std::string& where) const {
-    if (!spec.contains("style")) return spec;
-    const std::string style = Text(spec["style"], where, "style");
+  Json WithStyle(const Json& written, const std::string& where) const {
+    if (!written.contains("style")) return written;
+    const std::string style = Text(written["style"], where, "style");
     if (!styles_ || !styles_->contains(style)) Fail(where, "unknown style \"" + style + "\"");
     Json merged = (*styles_)[style];
-    for (const auto& item : spec.items()) {
+    for (const auto& item : written.items()) {
       if (item.key() == "label" && merged.contains("label") && merged["label"].is_object() &&
           (item.value().is_object() || item.value().is_string())) {
         // A caption keeps the style's look; a bare text only replaces its words.

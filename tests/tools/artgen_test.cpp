@@ -74,14 +74,14 @@ struct SoundFacts {
 
 SoundFacts ReadSound(const std::string& path) {
   SoundFacts facts;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (SDL_LoadWAV(path.c_str(), &spec, &data, &bytes) == nullptr) return facts;
+  if (SDL_LoadWAV(path.c_str(), &wav, &data, &bytes) == nullptr) return facts;
   facts.loaded = true;
-  facts.format = spec.format;
-  facts.channels = spec.channels;
-  facts.rate = spec.freq;
+  facts.format = wav.format;
+  facts.channels = wav.channels;
+  facts.rate = wav.freq;
   facts.samples.resize(bytes / sizeof(int16_t));
   std::copy_n(data, facts.samples.size() * sizeof(int16_t),
               reinterpret_cast<Uint8*>(facts.samples.data()));
