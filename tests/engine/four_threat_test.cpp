@@ -160,38 +160,13 @@ TEST(FourThreatCrossCheck, RandomPositionsWithTheRuleOn) {
   EXPECT_GT(wins, 10);
 }
 
-// The random games of test::RandomPosition, played on g itself: moves stones
-// in the centre (4..10), none making a four-three or better nor taken from
-// the opponent's five point, and no five point for anyone at the end. False
-// when the dice found none.
-bool RandomGame(GameInfo& g, std::mt19937& rng, int moves, bool rule) {
-  g.XlReset();
-  g.m_bIsForbid = rule;
-  std::uniform_int_distribution<int> coord(4, 10);
-  for (int i = 0; i < moves; ++i) {
-    const int side = getSIDE(g._num);
-    int p = 0, tries = 0;
-    do {
-      p = MAKEPOS(coord(rng), coord(rng));
-    } while (++tries < 300 && (g._layer1[p] != EmptyPoint || g._layer3[side][p] >= FMP_43 ||
-                               g._layer3[OPP(side)][p] == FMP_5));
-    if (tries >= 300 || !g.XlPutStone(p, side)) return false;
-  }
-  return !g.HasWinningPoint(White) && !g.HasWinningPoint(Black);
-}
-
-// Seeded random games with the rule off, both sides asked: every win the
-// search claims is one, started by the first move it names. Without the rule
-// a double three wins too, when the defender has no five or four to answer it.
-// The solver deepens one four at a time, so a true claim costs no more than
-// its own chain.
 TEST(FourThreatCrossCheck, RandomPositionsWithTheRuleOffClaimNoFalseWin) {
   GameInfo& g = Engine();
   std::mt19937 rng(5);
   int positions = 0, claims = 0;
   std::vector<std::string> falseClaims;
   for (int game = 0; game < 6000 && positions < 2000; ++game) {
-    if (!RandomGame(g, rng, 14 + game % 24, false)) continue;
+    if (!test::PlayRandomGame(g, rng, 14 + game % 24, false)) continue;
     ++positions;
     for (const int side : {White, Black}) {
       if (Search(g, side) != INF) continue;

@@ -114,8 +114,8 @@ POSFORMAT RecordOf(const std::vector<Pt>& moves) {
   return r;
 }
 
-bool RandomPosition(std::mt19937& rng, int moves, bool rule, POSFORMAT* out) {
-  GameInfo g;
+bool PlayRandomGame(GameInfo& g, std::mt19937& rng, int moves, bool rule) {
+  g.XlReset();
   g.m_bIsForbid = rule;
   std::uniform_int_distribution<int> coord(4, 10);
   for (int i = 0; i < moves; ++i) {
@@ -127,7 +127,12 @@ bool RandomPosition(std::mt19937& rng, int moves, bool rule, POSFORMAT* out) {
                                g._layer3[OPP(side)][p] == FMP_5));
     if (tries >= 300 || !g.XlPutStone(p, side)) return false;
   }
-  if (g.HasWinningPoint(0) || g.HasWinningPoint(1)) return false;
+  return !g.HasWinningPoint(White) && !g.HasWinningPoint(Black);
+}
+
+bool RandomPosition(std::mt19937& rng, int moves, bool rule, POSFORMAT* out) {
+  GameInfo g;
+  if (!PlayRandomGame(g, rng, moves, rule)) return false;
   out->num = static_cast<uint8_t>(g._num);
   for (int i = 0; i < g._num; ++i) out->pos[i] = g._moves[i];
   return true;

@@ -30,6 +30,9 @@ POSFORMAT RecordOf(const std::vector<Pt>& moves);
 // makes a four-three or better nor leaves a five point to the opponent, and
 // nobody holds a five point at its end; false when the dice found none.
 bool RandomPosition(std::mt19937& rng, int moves, bool rule, POSFORMAT* out);
+// The same game played on g itself (reset first, its rule set): for tests
+// that want many games without making an engine for each.
+bool PlayRandomGame(GameInfo& g, std::mt19937& rng, int moves, bool rule);
 
 // Checks the rule position against a from-scratch evaluation: every line code
 // equals its segment evaluated on its own (cells that no update reached keep
