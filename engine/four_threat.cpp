@@ -7,6 +7,7 @@
 // Every routine returns at once when the stop or time-out flag is set;
 // placing and removing stones always stay paired.
 #include <algorithm>
+#include <bit>
 
 #include "engine/game_info.h"
 
@@ -135,8 +136,14 @@ int GameInfo::QVC4(int side, DefTable* def) {
   if (!HasFourCodes(side)) return std::min(XlSimpleEveluate(side), INF - 1);
   uint8_t fourThree[kBoardPoints], fourPlus[kBoardPoints], closedFour[kBoardPoints];
   int n43 = 0, n4p = 0, n4 = 0;
-  for (int p = 0; p < 240; ++p) {
-    if ((p & 15) == 15) continue;
+  // The points with those codes, in board order, from the position's bit sets.
+  uint8_t scan[kBoardPoints];
+  int nScan = 0;
+  for (int w = 0; w < 4; ++w)
+    for (uint64_t bits = m_fourPoints[side][w]; bits; bits &= bits - 1)
+      scan[nScan++] = static_cast<uint8_t>(64 * w + std::countr_zero(bits));
+  for (int i = 0; i < nScan; ++i) {
+    const int p = scan[i];
     switch (_layer3[side][p]) {
       case FMP_d4:
         closedFour[n4++] = static_cast<uint8_t>(p);

@@ -1,6 +1,7 @@
 #include "engine/game_info.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "engine/engine_log.h"
@@ -30,6 +31,8 @@ void GameInfo::XlReset() {
   std::memset(_layer1, EmptyPoint, sizeof _layer1);
   std::memset(_layer2, FSP_1, sizeof _layer2);
   std::memset(_layer3, FMP_1, sizeof _layer3);
+  std::memset(m_lineStones, 0, sizeof m_lineStones);
+  std::memset(m_fourPoints, 0, sizeof m_fourPoints);
   std::memset(_att, 0, sizeof _att);
   _p5[0] = _p5[1] = PASS;
   _num = 0;
@@ -40,47 +43,41 @@ void GameInfo::XlReset() {
   _vc4_p = PASS;
 }
 
-void GameInfo::Journal2(int side, int line, int p, uint8_t code) {
-  uint8_t& cell = _layer2[side][line][p];
-  if (m_bPlacing)
-    m_undo[m_nUndo++] = {static_cast<uint16_t>((side * 4 + line) * kPackedPoints + p), cell};
+// Sets a line code of side on p and reclassifies p; with a journal, notes
+// both old codes first.
+inline GameInfo::UndoEntry* GameInfo::SetLineCode(int side, int direction, int p, uint8_t code,
+                                                  UndoEntry* journal) {
+  uint8_t& cell = _layer2[side][direction][p];
+  uint8_t& point = _layer3[side][p];
+  if (journal) *journal++ = {static_cast<uint16_t>(&cell - &_layer2[0][0][0]), cell, point};
   cell = code;
-}
-
-void GameInfo::Journal3(int side, int p, uint8_t code) {
-  uint8_t& cell = _layer3[side][p];
-  if (cell == code) return;
-  if (m_bPlacing)
-    m_undo[m_nUndo++] = {static_cast<uint16_t>(8 * kPackedPoints + side * kPackedPoints + p), cell};
-  --_att[side][cell];
-  ++_att[side][code];
-  cell = code;
-}
-
-void GameInfo::Reclassify(int p, int side) {
   const uint32_t key = L2Key(_layer2[side][0][p], _layer2[side][1][p], _layer2[side][2][p],
                              _layer2[side][3][p]);
-  const uint8_t code = _L2toL3[side][key];
-  Journal3(side, p, code);
-  if (code == FMP_5) _p5[side] = static_cast<uint8_t>(p);
+  const uint8_t now = _L2toL3[side][key];
+  if (now != point) SetPointCode(side, p, now);
+  if (now == FMP_5) _p5[side] = static_cast<uint8_t>(p);
+  return journal;
 }
 
-void GameInfo::SetLineCode(int p, int line, int side, uint8_t code) {
-  Journal2(side, line, p, code);
-  Reclassify(p, side);
+inline void GameInfo::SetPointCode(int side, int p, uint8_t code) {
+  uint8_t& point = _layer3[side][p];
+  --_att[side][point];
+  ++_att[side][code];
+  NoteFourClass(side, p, point, code);
+  point = code;
 }
 
-void GameInfo::XlUpdateL2Area(int start, int line, int len, int side) {
-  if (len <= 0 || !PosInBoard(start)) return;
-  const int step = _PLUS[line];
+GameInfo::UndoEntry* GameInfo::UpdateSegment(int side, int direction, int line, int from, int len,
+                                             uint32_t stones, UndoEntry* journal) {
+  const int step = _PLUS[direction];
+  const int first = LinePoint(direction, line, from);
+  const uint8_t* cells = _layer2[side][direction];
   if (len < 5) {
-    for (int i = 0, p = start; i < len; ++i, p += step)
-      if (_layer2[side][line][p] != FSP_DEAD) SetLineCode(p, line, side, FSP_DEAD);
-    return;
+    for (int i = 0, p = first; i < len; ++i, p += step)
+      if (cells[p] != FSP_DEAD) journal = SetLineCode(side, direction, p, FSP_DEAD, journal);
+    return journal;
   }
-  uint32_t mask = 0;
-  for (int i = 0, p = start; i < len; ++i, p += step)
-    if (_layer1[p] == side) mask |= 1u << i;
+  const uint32_t mask = (stones >> from) & ((1u << len) - 1);
   uint8_t direct[BW];
   const uint8_t* codes = direct;
   if (_cache[side][len]) {
@@ -88,38 +85,41 @@ void GameInfo::XlUpdateL2Area(int start, int line, int len, int side) {
   } else {
     XlInitCacheLine(side, len, mask, direct);
   }
-  for (int i = 0, p = start; i < len; ++i, p += step)
-    if (_layer2[side][line][p] != codes[i]) SetLineCode(p, line, side, codes[i]);
+  for (int i = 0, p = first; i < len; ++i, p += step)
+    if (cells[p] != codes[i]) journal = SetLineCode(side, direction, p, codes[i], journal);
+  return journal;
 }
 
-int GameInfo::SegmentStart(int p, int line, int blocker) const {
-  const int step = _PLUS[line];
-  const int first = p - _BEGIN[line][p];
-  while (p != first && _layer1[p - step] != blocker) p -= step;
-  return p;
+void GameInfo::XlUpdateL2Area(int start, int line, int len, int side) {
+  if (len <= 0 || !PosInBoard(start)) return;
+  const int index = kBoardLines.index[line][start];
+  const int k = kBoardLines.pos[line][start];
+  len = std::min(len, kBoardLines.length[line][index] - k);
+  UpdateSegment(side, line, index, k, len, m_lineStones[side][line][index], nullptr);
 }
 
-int GameInfo::SegmentEnd(int p, int line, int blocker) const {
-  const int step = _PLUS[line];
-  const int last = p + _END[line][p];
-  while (p != last && _layer1[p + step] != blocker) p += step;
-  return p;
-}
-
-void GameInfo::XlPutStoneLine(int p, int line, int side) {
-  const int step = _PLUS[line];
+GameInfo::UndoEntry* GameInfo::XlPutStoneLine(int p, int line, int side, UndoEntry* journal) {
   const int opp = OPP(side);
+  const int index = kBoardLines.index[line][p];
+  const int k = kBoardLines.pos[line][p];
+  const int last = kBoardLines.length[line][index] - 1;
+  const uint32_t own = m_lineStones[side][line][index];
+  const uint32_t other = m_lineStones[opp][line][index];
+  const uint32_t below = (1u << k) - 1;
 
   // 1. The placing side's segment through p, bounded by opponent stones.
-  const int s = SegmentStart(p, line, opp);
-  const int e = SegmentEnd(p, line, opp);
-  XlUpdateL2Area(s, line, (e - s) / step + 1, side);
+  const int s = (other & below) ? std::bit_width(other & below) : 0;
+  const uint32_t otherAbove = other >> (k + 1);
+  const int e = otherAbove ? k + std::countr_zero(otherAbove) : last;
+  journal = UpdateSegment(side, line, index, s, e - s + 1, own, journal);
 
   // 2. The opponent's segment is split in two by the new stone.
-  const int before = SegmentStart(p, line, side);
-  if (before != p) XlUpdateL2Area(before, line, (p - before) / step, opp);
-  const int after = SegmentEnd(p, line, side);
-  if (after != p) XlUpdateL2Area(p + step, line, (after - p) / step, opp);
+  const int before = (own & below) ? std::bit_width(own & below) : 0;
+  if (before != k) journal = UpdateSegment(opp, line, index, before, k - before, other, journal);
+  const uint32_t ownAbove = own >> (k + 1);
+  const int after = ownAbove ? k + std::countr_zero(ownAbove) : last;
+  if (after != k) journal = UpdateSegment(opp, line, index, k + 1, after - k, other, journal);
+  return journal;
 }
 
 bool GameInfo::XlPutStone(int p, int side) {
@@ -132,15 +132,23 @@ bool GameInfo::XlPutStone(int p, int side) {
   _moves[_num++] = static_cast<uint8_t>(p);
   _hashIndex ^= _Z_Index[side][p];
   _hashCheck ^= _Z_Check[side][p];
-  m_bPlacing = true;
-  for (int line = 0; line < 4; ++line) XlPutStoneLine(p, line, side);
-
-  // The point is dead for the opponent.
-  const int opp = OPP(side);
   for (int line = 0; line < 4; ++line)
-    if (_layer2[opp][line][p] != FSP_DEAD) Journal2(opp, line, p, FSP_DEAD);
-  Journal3(opp, p, FMP_DEAD);
-  m_bPlacing = false;
+    m_lineStones[side][line][kBoardLines.index[line][p]] |=
+        static_cast<uint16_t>(1u << kBoardLines.pos[line][p]);
+  UndoEntry* journal = &m_undo[m_nUndo];
+  for (int line = 0; line < 4; ++line) journal = XlPutStoneLine(p, line, side, journal);
+
+  // The point is dead for the opponent: its line codes go, and with them
+  // its point code (each entry notes the point code from before).
+  const int opp = OPP(side);
+  for (int line = 0; line < 4; ++line) {
+    uint8_t& cell = _layer2[opp][line][p];
+    if (cell == FSP_DEAD) continue;
+    *journal++ = {static_cast<uint16_t>(&cell - &_layer2[0][0][0]), cell, _layer3[opp][p]};
+    cell = FSP_DEAD;
+  }
+  if (_layer3[opp][p] != FMP_DEAD) SetPointCode(opp, p, FMP_DEAD);
+  m_nUndo = static_cast<uint32_t>(journal - &m_undo[0]);
   return true;
 }
 
@@ -156,21 +164,17 @@ void GameInfo::XlRemoveStone() {
   _layer1[p] = EmptyPoint;
   _hashIndex ^= _Z_Index[side][p];
   _hashCheck ^= _Z_Check[side][p];
+  for (int line = 0; line < 4; ++line)
+    m_lineStones[side][line][kBoardLines.index[line][p]] &=
+        static_cast<uint16_t>(~(1u << kBoardLines.pos[line][p]));
   // Undo the placement's pattern changes, newest first.
   const size_t start = m_undoStart[_num];
   uint8_t* layer2 = &_layer2[0][0][0];
-  uint8_t* layer3 = &_layer3[0][0];
   for (size_t i = m_nUndo; i > start; --i) {
     const UndoEntry& u = m_undo[i - 1];
-    if (u.offset < 8 * kPackedPoints) {
-      layer2[u.offset] = u.old;
-    } else {
-      const int k = u.offset - 8 * kPackedPoints;
-      const int s = k / kPackedPoints;
-      --_att[s][layer3[k]];
-      ++_att[s][u.old];
-      layer3[k] = u.old;
-    }
+    layer2[u.cell] = u.oldLine;
+    const int s = u.cell >> 10, q = u.cell & 0xFF;
+    if (_layer3[s][q] != u.oldPoint) SetPointCode(s, q, u.oldPoint);
   }
   m_nUndo = static_cast<uint32_t>(start);
   _p5[0] = m_p5Before[_num][0];

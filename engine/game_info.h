@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/board.h"
+#include "engine/board_lines.h"
 #include "engine/patterns.h"
 #include "engine/search_tables.h"
 
@@ -232,32 +233,44 @@ class GameInfo {
   uint64_t m_nHardVc4Nodes = UINT64_MAX;
 
  private:
-  void XlPutStoneLine(int p, int line, int side);
-  void SetLineCode(int p, int line, int side, uint8_t code);
-  void Reclassify(int p, int side);
-  // First point of a segment through p for side: walks back while the previous
-  // cell is not blocker (a stone of the other colour).
-  int SegmentStart(int p, int line, int blocker) const;
-  int SegmentEnd(int p, int line, int blocker) const;
-
-  // The undo journal: every pattern byte a placement changes, with its old
-  // value, so taking the stone back restores the position exactly without
-  // re-evaluating its lines. Entry offsets index _layer2 then _layer3.
+  // The undo journal: every line code a placement changes, with its old
+  // value and the old point code of its point, so taking the stone back
+  // restores the position exactly without re-evaluating its lines. cell is
+  // the offset in _layer2 (side, line, point).
   struct UndoEntry {
-    uint16_t offset;
-    uint8_t old;
+    uint16_t cell;
+    uint8_t oldLine;
+    uint8_t oldPoint;
   };
-  void Journal2(int side, int line, int p, uint8_t code);
-  void Journal3(int side, int p, uint8_t code);
+  // The placement's updates append to the journal at journal (null: none)
+  // and return its new end.
+  UndoEntry* XlPutStoneLine(int p, int line, int side, UndoEntry* journal);
+  // Brings the line codes of cells from..from+len-1 of a line (line order)
+  // to those of a segment of side whose own stones are the bits of stones
+  // (the whole line's mask), reclassifying each cell that changes.
+  UndoEntry* UpdateSegment(int side, int direction, int line, int from, int len, uint32_t stones,
+                           UndoEntry* journal);
+  UndoEntry* SetLineCode(int side, int direction, int p, uint8_t code, UndoEntry* journal);
+  void SetPointCode(int side, int p, uint8_t code);
+
+  // Point codes from FMP_d4 to FMP_L: the codes QVC4 looks for.
+  static constexpr bool IsFourClass(int code) { return code >= FMP_d4 && code <= FMP_L; }
+  void NoteFourClass(int side, int p, int oldCode, int newCode) {
+    if (IsFourClass(oldCode) != IsFourClass(newCode))
+      m_fourPoints[side][p >> 6] ^= uint64_t{1} << (p & 63);
+  }
+
+  // The stones of a side as bits of each line (bit k = the line's k-th
+  // point): segment bounds and masks come from them without walking.
+  uint16_t m_lineStones[2][4][kLinesPerDirection] = {};
+  // The points whose code is IsFourClass, as bits [side][p / 64].
+  uint64_t m_fourPoints[2][4] = {};
   // A stone changes at most two segments' worth of cells per line for each
   // side (line code and point code each), plus its own point for the opponent.
   static constexpr uint32_t kUndoPerStone = 4 * (2 * BW + 2 * (BW - 1)) + 5;
   static constexpr uint32_t kUndoCapacity = kUndoPerStone * (kBoardPoints + 1);
   std::unique_ptr<UndoEntry[]> m_undo;
   uint32_t m_nUndo = 0;
-  // Only a placement's changes are journalled (a segment re-evaluated on its
-  // own belongs to no stone).
-  bool m_bPlacing = false;
   // Per placed stone: where its journal starts, and the five points before it.
   uint32_t m_undoStart[kBoardPoints + 1] = {};
   uint8_t m_p5Before[kBoardPoints + 1][2] = {};

@@ -83,7 +83,8 @@ bool GameInfo::XlInitCache() {
     return false;
   }
   const TableAllocator& allocate = m_fnAllocate ? m_fnAllocate : TableAllocator(ZeroedBlock);
-  auto* block = static_cast<uint8_t*>(allocate(2 * kCacheBytesPerSide));
+  // The segment updates read a table's rows 16 bytes at a time: room past the last.
+  auto* block = static_cast<uint8_t*>(allocate(2 * kCacheBytesPerSide + 16));
   if (!block) return false;
   uint8_t* tables[2][16] = {};
   uint8_t* next = block;
