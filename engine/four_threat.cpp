@@ -340,17 +340,25 @@ void GameInfo::MarkStretchDoubleFours(int p, int line, int lowCode, int highCode
   int s = p, e = p;
   while (s != p - _BEGIN[line][p] && _layer1[s - step] != White) s -= step;
   while (e != p + _END[line][p] && _layer1[e + step] != White) e += step;
+  // The candidates by their line codes with Black on p; then p is taken up
+  // for the trials and put back.
+  uint8_t candidates[BW];
+  int n = 0;
   for (int x = s; x <= e; x += step) {
-    if (Stopping()) return;
     const int code = _layer2[Black][line][x];
-    if (_layer1[x] != EmptyPoint || code < lowCode || code > highCode) continue;
-    XlRemoveStone();  // p
+    if (_layer1[x] == EmptyPoint && code >= lowCode && code <= highCode)
+      candidates[n++] = static_cast<uint8_t>(x);
+  }
+  if (n == 0) return;
+  XlRemoveStone();  // p
+  for (int i = 0; i < n && !Stopping(); ++i) {
+    const int x = candidates[i];
     XlPutStone(x, Black);
     const int atP = _layer3[Black][p];
     if (atP == FMP_44 || (overlines && atP == FMP_L)) Mark(def, Black, x);
     XlRemoveStone();  // x
-    XlPutStone(p, Black);
   }
+  XlPutStone(p, Black);
 }
 
 void GameInfo::XlFindDef_4(int p, int side, DefTable* def) {

@@ -180,7 +180,7 @@ class GameInfo {
   // the last; 0 for points off the board.
   int16_t _BEGIN[4][kPackedPoints];
   int16_t _END[4][kPackedPoints];
-  uint8_t _L2toL3[2][65536];
+  uint8_t _L2toL3[2][kL2Keys];
 
   // --- Search position ----------------------------------------------------
   // Segment tables per side and length 5..15: entry [mask * n + i] is the code

@@ -179,7 +179,7 @@ uint8_t ClassifyWhite(const LineCounts& k) {
 
 }  // namespace
 
-void XlInitL2toL3(uint8_t (*table)[65536]) {
+void XlInitL2toL3(uint8_t (*table)[kL2Keys]) {
   for (int l0 = 0; l0 <= FSP_44; ++l0)
     for (int l1 = 0; l1 <= FSP_44; ++l1)
       for (int l2 = 0; l2 <= FSP_44; ++l2)

@@ -52,13 +52,15 @@ extern const uint8_t _xl_gene[128][5];
 // the line's begin side). Writes n line codes to out.
 void XlInitCacheLine(int side, int n, uint32_t mask, uint8_t* out);
 
-// Packs four line codes into the key of the classification table.
+// Packs four line codes (0..FSP_44) into the key of the classification
+// table: base 11, so that both sides' tables (29 KiB) stay in the L1 cache.
+inline constexpr int kL2Keys = 11 * 11 * 11 * 11;
 constexpr uint32_t L2Key(int l0, int l1, int l2, int l3) {
-  return static_cast<uint32_t>(l0 | (l1 << 4) | (l2 << 8) | (l3 << 12));
+  return static_cast<uint32_t>(l0 + 11 * (l1 + 11 * (l2 + 11 * l3)));
 }
 
-// Fills table[2][65536] with the point code of every combination of four line
-// codes 0..10 (other entries are left 0).
-void XlInitL2toL3(uint8_t (*table)[65536]);
+// Fills table[2][kL2Keys] with the point code of every combination of four
+// line codes.
+void XlInitL2toL3(uint8_t (*table)[kL2Keys]);
 
 }  // namespace gomoku

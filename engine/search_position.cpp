@@ -83,8 +83,7 @@ bool GameInfo::XlInitCache() {
     return false;
   }
   const TableAllocator& allocate = m_fnAllocate ? m_fnAllocate : TableAllocator(ZeroedBlock);
-  // The segment updates read a table's rows 16 bytes at a time: room past the last.
-  auto* block = static_cast<uint8_t*>(allocate(2 * kCacheBytesPerSide + 16));
+  auto* block = static_cast<uint8_t*>(allocate(2 * kCacheBytesPerSide));
   if (!block) return false;
   uint8_t* tables[2][16] = {};
   uint8_t* next = block;
