@@ -132,6 +132,7 @@ bool GameInfo::XlPutStone(int p, int side) {
   _moves[_num++] = static_cast<uint8_t>(p);
   _hashIndex ^= _Z_Index[side][p];
   _hashCheck ^= _Z_Check[side][p];
+  PrefetchTables();
   for (int line = 0; line < 4; ++line)
     m_lineStones[side][line][kBoardLines.index[line][p]] |=
         static_cast<uint16_t>(1u << kBoardLines.pos[line][p]);
@@ -164,6 +165,7 @@ void GameInfo::XlRemoveStone() {
   _layer1[p] = EmptyPoint;
   _hashIndex ^= _Z_Index[side][p];
   _hashCheck ^= _Z_Check[side][p];
+  PrefetchTables();
   for (int line = 0; line < 4; ++line)
     m_lineStones[side][line][kBoardLines.index[line][p]] &=
         static_cast<uint16_t>(~(1u << kBoardLines.pos[line][p]));

@@ -276,6 +276,17 @@ class GameInfo {
   uint8_t m_p5Before[kBoardPoints + 1][2] = {};
 
   void FreeTables();
+  // Asks the memory system for the table entries of the position now on the
+  // board: the search reads them right after a stone is placed or taken back,
+  // and the tables are far larger than the caches. A hint only.
+  void PrefetchTables() const {
+#if defined(__GNUC__)
+    const uint32_t index = TableIndexKey();
+    if (_hashTT) __builtin_prefetch(&_hashTT[index % HASHTT_SIZE]);
+    if (_VC4TT[0]) __builtin_prefetch(&_VC4TT[0][index % VC4TT_SIZE]);
+    if (_VC4TT[1]) __builtin_prefetch(&_VC4TT[1][index % VC4TT_SIZE]);
+#endif
+  }
   void FindDefWalk(int p, int line, int lowCode, int highCode, DefTable* def);
   void MarkStretchDoubleFours(int p, int line, int lowCode, int highCode, bool overlines,
                               DefTable* def);
