@@ -66,11 +66,12 @@ double PeakMiB() {
 
 void BM_SearchNodesPerSecond(benchmark::State& state) {
   GameInfo& g = Engine();
-  g.m_nAILevel = 4;
-  g.m_nSearchNodeBudget = MAX_SEARCH_NODE;
+  SearchLimits limits = SearchLimits::ForLevel(4, false);
+  limits.nodes = MAX_SEARCH_NODE;
   double nodes = 0, vc4 = 0;
   for (auto _ : state) {
     for (const POSFORMAT& rec : Positions()) {
+      g.PrepareSearch(limits);
       benchmark::DoNotOptimize(g.XlSearch(rec));
       nodes += g._node;
       vc4 += g._vc4_node;
@@ -84,11 +85,10 @@ BENCHMARK(BM_SearchNodesPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1)
 // One move per position at a level: median and worst time in ms.
 void MoveTimes(benchmark::State& state, int level) {
   GameInfo& g = Engine();
-  g.m_nAILevel = level;
-  g.m_nSearchNodeBudget = SearchNodeBudget(level);
   std::vector<double> ms;
   for (auto _ : state) {
     for (const POSFORMAT& rec : Positions()) {
+      g.PrepareSearch(SearchLimits::ForLevel(level, false));
       const auto t0 = std::chrono::steady_clock::now();
       benchmark::DoNotOptimize(g.XlSearch(rec));
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)

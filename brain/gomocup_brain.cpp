@@ -431,18 +431,20 @@ void GomocupBrain::StartThinking(Clock::time_point received) {
       search_->SetTableAllocator(Allocator(&searchBytes_));
       search_->SeedOpening(kSeed);
     }
-    GameInfo& s = *search_;
-    s.m_bIsForbid = job.forbid;
-    s.m_nAILevel = 4;
-    s.m_nDepthCap = 0;
-    s.m_nSearchNodeBudget = nodeRate_.NodeBudget(job.budgetMs);
-    engine = &s;
+    SearchLimits limits = SearchLimits::ForLevel(4, job.forbid);
+    limits.nodes = nodeRate_.NodeBudget(job.budgetMs);
+    search_->PrepareSearch(limits);
+    engine = search_.get();
   } else {
     if (!level_) {
       level_ = std::make_unique<LevelPlayer>(job.level, job.forbid, kSeed);
-      if (job.level >= 3) level_->SearchEngine().SetTableAllocator(Allocator(&levelBytes_));
+      if (IsSearchLevel(job.level))
+        level_->SearchEngine().SetTableAllocator(Allocator(&levelBytes_));
     }
-    if (job.level >= 3) engine = &level_->SearchEngine();
+    if (IsSearchLevel(job.level)) {
+      level_->PrepareSearch();
+      engine = &level_->SearchEngine();
+    }
   }
 
   // 3. The worker.
@@ -475,7 +477,7 @@ void GomocupBrain::Answer(const Job& job, const std::vector<int>& candidates,
 std::vector<int> GomocupBrain::Search(const Job& job) {
   // 1. No time to search, or no room for the tables: the quick AI answers.
   if (job.budgetMs < kMinSearchMs) return {};
-  if (tablesRefused_ && (job.level < 0 || job.level >= 3)) return {};
+  if (tablesRefused_ && (job.level < 0 || IsSearchLevel(job.level))) return {};
 
   // 2. The time mode: the search's move, else the best of its last complete
   // iteration, else its best root move so far.
@@ -488,7 +490,7 @@ std::vector<int> GomocupBrain::Search(const Job& job) {
   // 3. A level: its move; when its search was stopped the search's best
   // moves come first (the level's own answer then is the quick AI's).
   const int p = level_->Choose(job.record);
-  if (job.level >= 3 && thinker_.StopRequested()) {
+  if (IsSearchLevel(job.level) && thinker_.StopRequested()) {
     GameInfo& s = level_->SearchEngine();
     return {s.m_nCompletedBest.load(), s.m_best_ary.load(), p};
   }
@@ -497,7 +499,7 @@ std::vector<int> GomocupBrain::Search(const Job& job) {
 
 void GomocupBrain::AfterSearch(const Job& job, Clock::duration took) {
   GameInfo* engine = job.level < 0                ? search_.get()
-                     : (job.level >= 3 && level_) ? &level_->SearchEngine()
+                     : (IsSearchLevel(job.level) && level_) ? &level_->SearchEngine()
                                                   : nullptr;
   // The levels search only up to kSearchMoveLimit stones.
   if (!engine || job.budgetMs < kMinSearchMs || tablesRefused_ ||

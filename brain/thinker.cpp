@@ -17,12 +17,6 @@ Thinker::~Thinker() {
 
 void Thinker::Start(GameInfo* engine, Clock::time_point deadline, Search search,
                     Answer answer) {
-  if (engine) {
-    engine->ClearStopRequest();
-    engine->_time_out.store(0, std::memory_order_relaxed);
-    engine->m_nCompletedBest.store(PASS, std::memory_order_relaxed);
-    engine->m_best_ary.store(PASS, std::memory_order_relaxed);
-  }
   {
     std::lock_guard lock(stopMutex_);
     stoppable_ = engine;

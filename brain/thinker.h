@@ -46,9 +46,9 @@ class Thinker {
   Thinker& operator=(const Thinker&) = delete;
 
   // Starts the worker: search until done or stopped (at the deadline at the
-  // latest), then answer. engine is the one the search works on, made ready
-  // to search (its stop request and time-out cleared, its best moves PASS);
-  // null when nothing searches. No worker may be running.
+  // latest), then answer. engine is the one the search works on, already
+  // made ready by its PrepareSearch; null when nothing searches. No worker
+  // may be running.
   void Start(GameInfo* engine, Clock::time_point deadline, Search search, Answer answer);
   // Waits for the worker, if any; with stop its search is stopped first, with
   // quiet the answer is told to stay unsaid (see Quiet).

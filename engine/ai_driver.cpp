@@ -43,12 +43,7 @@ uint64_t AiDriver::threadStart(const AiRequest& request) {
   // Everything the worker reads is written now, before it starts.
   m_request = request;
   GameInfo& s = *search_;
-  s.ClearStopRequest();
-  s._time_out.store(0, std::memory_order_relaxed);
-  s.m_bIsForbid = request.forbid;
-  s.m_nAILevel = request.level;
-  s.m_nSearchNodeBudget = request.nodeBudget;
-  s.m_nDepthCap = request.depthCap;
+  s.PrepareSearch(request.limits);
   m_bIsThreadOver = false;
   m_bTimeTooLongReset = false;
   m_bSearchFailed = false;
@@ -103,7 +98,7 @@ void AiDriver::AIPlay() {
 
 int AiDriver::FallbackPoint() {
   QuickAiSettings settings;
-  settings.level = m_request.level;
+  settings.level = m_request.limits.level;
   settings.playerIsBlack = m_request.playerIsBlack;
   quick_.SetSettings(settings);
   engine_.XlReset();

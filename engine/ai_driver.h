@@ -40,12 +40,9 @@ inline constexpr int kAITimerMs = 33;
 // What the worker needs to know, copied by the main thread at the request.
 struct AiRequest {
   POSFORMAT record;
-  int level = 4;
-  bool forbid = false;
+  // The level, rule and budgets of the search (the quick AI reads the level).
+  SearchLimits limits;
   bool playerIsBlack = true;  // the AI plays the other colour
-  // Search limits (the level's when left at their defaults).
-  uint32_t nodeBudget = MAX_SEARCH_NODE;
-  int depthCap = 0;
 };
 
 // A move handed to the match.

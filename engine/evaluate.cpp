@@ -23,8 +23,8 @@ int GameInfo::XlSimpleEveluate(int side) {
 int GameInfo::XlEveluate(int side) {
   int value = XlSimpleEveluate(side);
   _vc4_limit = NOR_VC4_NODE;
-  if (QVC4(OPP(side), nullptr) >= INF) value -= 3;
-  return std::clamp(value, -(INF - 1), INF - 1);
+  if (IsProvenWin(QVC4(OPP(side), nullptr))) value -= 3;
+  return std::clamp(value, -kBestEstimate, kBestEstimate);
 }
 
 }  // namespace gomoku

@@ -125,7 +125,7 @@ int GameInfo::QVC4(int side, DefTable* def) {
   if (HasWinningPoint(opp) && !HasWinningPoint(side)) {
     const int f = FivePoint(opp);
     const int r = QVC4_p(f, side, def);
-    if (r == UNV || r < INF) return r == UNV ? UNV : -INF;
+    if (r == UNV || !IsProvenWin(r)) return r == UNV ? UNV : -INF;
     if (def) XlFindDef_D4(f, side, def);
     XlWriteVc4TT(INF, side, f);
     return INF;
@@ -133,7 +133,7 @@ int GameInfo::QVC4(int side, DefTable* def) {
 
   // 3. Scan: immediate wins, and the fours to try. The code counters say
   // at once when the side has none of those codes anywhere.
-  if (!HasFourCodes(side)) return std::min(XlSimpleEveluate(side), INF - 1);
+  if (!HasFourCodes(side)) return std::min(XlSimpleEveluate(side), kBestEstimate);
   uint8_t fourThree[kBoardPoints], fourPlus[kBoardPoints], closedFour[kBoardPoints];
   int n43 = 0, n4p = 0, n4 = 0;
   // The points with those codes, in board order, from the position's bit sets.
@@ -180,7 +180,7 @@ int GameInfo::QVC4(int side, DefTable* def) {
 
   // 4. Nothing to try: the static value, which is an estimate and so never
   // reads as a proven win (its top value would otherwise equal INF).
-  if (n43 + n4p + n4 == 0) return std::min(XlSimpleEveluate(side), INF - 1);
+  if (n43 + n4p + n4 == 0) return std::min(XlSimpleEveluate(side), kBestEstimate);
 
   // 5. Four-threes, then fours with a second chance, then closed fours.
   int best = -INF;
@@ -193,7 +193,7 @@ int GameInfo::QVC4(int side, DefTable* def) {
       const int p = list.points[i];
       const int r = QVC4_p(p, side, def);
       if (r == UNV) return UNV;
-      if (r > 9) {
+      if (IsProvenWin(r)) {
         if (def) XlFindDef_D4(p, side, def);
         XlWriteVc4TT(INF, side, p);
         return INF;
@@ -290,7 +290,7 @@ int GameInfo::QVC4_p(int p, int side, DefTable* def) {
       if (_num > _max_num) _max_num = _num;
       const int r = replyFour ? QVC4_p(FivePoint(opp), side, def) : QVC4(side, def);
       XlRemoveStone();
-      result = r >= INF ? INF : (r > -INF ? r : -INF);
+      result = IsProvenWin(r) ? INF : (r > -INF ? r : -INF);
     }
   }
   XlRemoveStone();

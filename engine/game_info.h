@@ -26,6 +26,7 @@
 #include "engine/board.h"
 #include "engine/board_lines.h"
 #include "engine/patterns.h"
+#include "engine/search_limits.h"
 #include "engine/search_tables.h"
 
 namespace gomoku {
@@ -125,6 +126,15 @@ class GameInfo {
   bool HasFourCodes(int side) const;
 
   // --- Values (evaluate.cpp) and the search (search.cpp) ------------------
+  // Sets the next search's limits and clears the stop request, the time-out
+  // and the published moves. The owner calls it before the search starts
+  // (on the thread that will later stop it), never the search itself, so a
+  // stop that comes early is not lost.
+  void PrepareSearch(const SearchLimits& limits);
+  // The clock a deadline is read from; steady_clock when unset. Tests set
+  // one they advance by hand.
+  using ClockFunction = std::function<SearchLimits::Clock::time_point()>;
+  void SetClock(ClockFunction clock) { m_fnClock = std::move(clock); }
   int XlSimpleEveluate(int side);
   int XlEveluate(int side);
   // The search AI's move for the side to move of record: a packed point, or
@@ -133,7 +143,7 @@ class GameInfo {
   int XlSearchRoot(int alpha, int beta, int depth);
   int XlAlphaBeta(int side, int alpha, int beta, int depth);
   // Writes the candidate moves of side to ml (room for kBoardPoints) in
-  // history order; att 4 keeps only defences and fours.
+  // history order; att kMoveGenDefence keeps only defences and fours.
   int XlMoveGen(uint8_t* ml, int side, int att, DefTable* def, bool narrow);
   bool TimedOut() const {
     return m_bBudgetSpent || _time_out.load(std::memory_order_relaxed) != 0;
@@ -231,6 +241,10 @@ class GameInfo {
   bool m_bBudgetSpent = false;
   uint64_t m_nHardNodes = UINT64_MAX;
   uint64_t m_nHardVc4Nodes = UINT64_MAX;
+  // The deadline of PrepareSearch's limits; the search sets the time-out
+  // when it passes (read every kClockCheckNodes nodes).
+  SearchLimits::Clock::time_point m_deadline = SearchLimits::Clock::time_point::max();
+  static constexpr uint32_t kClockCheckNodes = 1024;
 
  private:
   // The undo journal: every line code a placement changes, with its old
@@ -296,6 +310,12 @@ class GameInfo {
   uint32_t m_nOpeningSeed = 0x2545F491u;
   std::atomic<bool>* m_pExitFlag = &m_bOwnExit;
   TableAllocator m_fnAllocate;
+  ClockFunction m_fnClock;
+  SearchLimits::Clock::time_point Now() const {
+    return m_fnClock ? m_fnClock() : SearchLimits::Clock::now();
+  }
+  // Past the deadline: sets the time-out.
+  bool DeadlinePassed();
   uint8_t* m_pCacheBlock = nullptr;
   HISTORYNODE* m_pHistoryNodes = nullptr;
 };

@@ -25,13 +25,13 @@ LevelPlayer::LevelPlayer(int level, bool forbid, uint32_t seed)
 GameInfo& LevelPlayer::SearchEngine() {
   if (!search_) {
     search_ = std::make_unique<GameInfo>();
-    search_->m_bIsForbid = m_bForbid;
-    search_->m_nAILevel = m_nLevel;
-    search_->m_nSearchNodeBudget = SearchNodeBudget(m_nLevel);
+    search_->PrepareSearch(SearchLimits::ForLevel(m_nLevel, m_bForbid));
     search_->SeedOpening(m_nSeed * 2654435761u + 1u);
   }
   return *search_;
 }
+
+void LevelPlayer::PrepareSearch() { SearchEngine().PrepareSearch(SearchLimits::ForLevel(m_nLevel, m_bForbid)); }
 
 int LevelPlayer::ChooseQuick(const POSFORMAT& record) {
   LoadMatchRecord(board_, record);
@@ -43,7 +43,7 @@ int LevelPlayer::ChooseQuick(const POSFORMAT& record) {
 
 int LevelPlayer::Choose(const POSFORMAT& record) {
   if (record.num >= kBoardPoints) return PASS;
-  if (m_nLevel < 3 || record.num > kSearchMoveLimit) return ChooseQuick(record);
+  if (!IsSearchLevel(m_nLevel) || record.num > kSearchMoveLimit) return ChooseQuick(record);
   const int p = SearchEngine().XlSearch(record);
   if (PosInBoard(p)) {
     bool free = true;

@@ -4,8 +4,8 @@
 // engines.
 //
 //   Levels 0-2 ..... the quick AI, with the easy levels' mistakes
-//   Levels 3-4 ..... the alpha-beta search (the quick AI beyond 160 moves,
-//                    or when the search gives no move)
+//   Levels 3-4 ..... the alpha-beta search (the quick AI beyond
+//                    kSearchMoveLimit stones, or when the search gives no move)
 #pragma once
 
 #include <cstdint>
@@ -17,9 +17,6 @@
 
 namespace gomoku {
 
-// Above this many stones the search levels hand over to the quick AI.
-inline constexpr int kSearchMoveLimit = 160;
-
 class LevelPlayer {
  public:
   LevelPlayer(int level, bool forbid, uint32_t seed);
@@ -30,6 +27,10 @@ class LevelPlayer {
   int Choose(const POSFORMAT& record);
   // The search engine of the upper levels (created on first use).
   GameInfo& SearchEngine();
+  // Readies the search engine for the next move: the level's limits, and
+  // no stop or time-out left from the last. Choose does not: whoever may
+  // stop the search from another thread calls this before starting it.
+  void PrepareSearch();
 
  private:
   int ChooseQuick(const POSFORMAT& record);

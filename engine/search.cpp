@@ -70,6 +70,29 @@ int OpeningCandidates(int x, int y, uint8_t* out) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Limits
+
+void GameInfo::PrepareSearch(const SearchLimits& limits) {
+  m_bIsForbid = limits.forbid;
+  m_nAILevel = limits.level;
+  m_nSearchNodeBudget = limits.nodes;
+  m_nDepthCap = limits.depthCap;
+  m_deadline = limits.deadline;
+  ClearStopRequest();
+  _time_out.store(0, std::memory_order_relaxed);
+  m_best_ary.store(PASS, std::memory_order_relaxed);
+  m_ai_best_move.store(PASS, std::memory_order_relaxed);
+  m_nCompletedBest.store(PASS, std::memory_order_relaxed);
+  m_nCompletedDepth = m_nCompletedValue = 0;
+}
+
+bool GameInfo::DeadlinePassed() {
+  if (m_deadline == SearchLimits::Clock::time_point::max() || Now() < m_deadline) return false;
+  _time_out.store(1, std::memory_order_relaxed);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
 // XlSearch
 
 int GameInfo::XlSearch(const POSFORMAT& record) {
@@ -80,8 +103,7 @@ int GameInfo::XlSearch(const POSFORMAT& record) {
   m_ai_best_move.store(PASS, std::memory_order_relaxed);
   m_nCompletedBest.store(PASS, std::memory_order_relaxed);
   m_nCompletedDepth = m_nCompletedValue = 0;
-  if (Exiting()) return PASS;
-  _time_out.store(0, std::memory_order_relaxed);
+  if (Exiting() || DeadlinePassed()) return PASS;
   m_bBudgetSpent = false;
   if (!_initialized) XlInitialize();
   if (!_initialized) {
@@ -130,7 +152,7 @@ int GameInfo::XlSearch(const POSFORMAT& record) {
 
   // 7. A proven four-threat win.
   _vc4_p = PASS;
-  if (QVC4(side, nullptr) > 9 && PosInBoard(_vc4_p) && _layer1[_vc4_p] == EmptyPoint) {
+  if (IsProvenWin(QVC4(side, nullptr)) && PosInBoard(_vc4_p) && _layer1[_vc4_p] == EmptyPoint) {
     EngineLog("Searching... end");
     return _vc4_p;
   }
@@ -165,7 +187,7 @@ int GameInfo::XlSearch(const POSFORMAT& record) {
       d = _root_depth + 1;
       _root_depth = static_cast<int8_t>(d);
     }
-    if (v > 9) break;
+    if (IsProvenWin(v)) break;
   }
 
   // 9. The move. An iteration abandoned at the hard limits leaves the last
@@ -198,7 +220,7 @@ int GameInfo::XlSearchRoot(int alpha, int beta, int depth) {
 
   // 2. Does the opponent threaten a four-threat win?
   const int t = QVC4(opp, &def);
-  const int mode = t >= INF ? 4 : 0;
+  const int mode = IsProvenWin(t) ? kMoveGenDefence : kMoveGenAll;
 
   // 3. Candidate moves.
   uint8_t ml[kBoardPoints];
@@ -215,7 +237,7 @@ int GameInfo::XlSearchRoot(int alpha, int beta, int depth) {
   for (int i = 0; i < count; ++i) {
     const int m = ml[i];
     int v;
-    if (t < INF || def[side][m]) {
+    if (!IsProvenWin(t) || def[side][m]) {
       XlPutStone(m, side);
       v = -XlAlphaBeta(opp, -beta, -alpha, depth - 1);
       XlRemoveStone();
@@ -258,6 +280,7 @@ int GameInfo::XlAlphaBeta(int side, int alpha, int beta, int depth) {
   if (TimedOut()) return alpha;
   if (Exiting()) return 0;
   ++_node;
+  if (_node % kClockCheckNodes == 0 && DeadlinePassed()) return alpha;
   if (_num > _max_num) _max_num = _num;
   if (_node > m_nHardNodes || _vc4_node > m_nHardVc4Nodes) {
     m_bBudgetSpent = true;
@@ -291,7 +314,7 @@ int GameInfo::XlAlphaBeta(int side, int alpha, int beta, int depth) {
   } else {
     // 5. Four-threat tests and the extension limit.
     _vc4_limit = NOR_VC4_NODE;
-    if (QVC4(side, nullptr) > 9) {
+    if (IsProvenWin(QVC4(side, nullptr))) {
       XlWriteHashTT(depth, INF, HTTEXACT);
       return INF;
     }
@@ -301,10 +324,10 @@ int GameInfo::XlAlphaBeta(int side, int alpha, int beta, int depth) {
     _vc4_limit = NOR_VC4_NODE;
     t = QVC4(opp, &def);
     if (Stopping()) return TimedOut() ? alpha : 0;
-    count = XlMoveGen(ml, side, t >= INF ? 4 : 0, &def, false);
+    count = XlMoveGen(ml, side, IsProvenWin(t) ? kMoveGenDefence : kMoveGenAll, &def, false);
     int value;
     if (count > 0) {
-      const int limit = t > 9 ? EXT_DEPTH : _root_depth - _std_depth;
+      const int limit = IsProvenWin(t) ? EXT_DEPTH : _root_depth - _std_depth;
       if (remaining <= limit) {
         value = XlEveluate(side);
         if (Stopping()) return TimedOut() ? alpha : 0;
@@ -312,7 +335,7 @@ int GameInfo::XlAlphaBeta(int side, int alpha, int beta, int depth) {
         return value;
       }
     } else {
-      value = t > 9 ? -INF : XlEveluate(side);
+      value = IsProvenWin(t) ? -INF : XlEveluate(side);
       if (Stopping()) return TimedOut() ? alpha : 0;
       XlWriteHashTT(remaining, value, HTTEXACT);
       return value;
@@ -327,7 +350,7 @@ int GameInfo::XlAlphaBeta(int side, int alpha, int beta, int depth) {
     if (Exiting()) return 0;
     const int m = ml[i];
     int v;
-    if (t > 9 && !def[side][m]) {  // t > 9 only after def was filled (step 5)
+    if (IsProvenWin(t) && !def[side][m]) {  // only after def was filled (step 5)
       v = XlBlockC4_p(m, side, alpha, beta, remaining, &def);
     } else {
       XlPutStone(m, side);
@@ -364,7 +387,7 @@ int GameInfo::XlMoveGen(uint8_t* ml, int side, int att, DefTable* def, bool narr
     if (!PosInBoard(p) || _layer1[p] != EmptyPoint) continue;
     const int c = _layer3[side][p], o = _layer3[opp][p];
     bool keep;
-    if (att == 4) {
+    if (att == kMoveGenDefence) {
       keep = (def && (*def)[side][p]) || c > FMP_33;
     } else if (narrow) {
       keep = c > FMP_d3 || o > FMP_d3 || (c > FMP_1 && o > FMP_1);

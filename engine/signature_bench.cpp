@@ -54,13 +54,13 @@ bool ParseMoves(const std::string& text, POSFORMAT* record) {
 
 SignatureBench RunSignatureBench(GameInfo& engine, uint32_t node_budget) {
   SignatureBench result;
-  engine.m_nAILevel = 4;
-  engine.m_bIsForbid = false;
-  engine.m_nSearchNodeBudget = node_budget;
+  SearchLimits limits = SearchLimits::ForLevel(4, false);
+  limits.nodes = node_budget;
   const auto start = std::chrono::steady_clock::now();
   for (const std::string& text : SignaturePositions()) {
     POSFORMAT record{};
     if (!ParseMoves(text, &record)) continue;
+    engine.PrepareSearch(limits);
     result.moves.push_back(engine.XlSearch(record));
     result.nodes += uint64_t{engine._node} + engine._vc4_node;
     ++result.positions;

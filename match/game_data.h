@@ -21,6 +21,8 @@ inline constexpr int kStatePlayingAI = 1;
 inline constexpr int kStatePlayingTwo = 2;
 inline constexpr int kStatePlayingOnline = 6;
 inline constexpr int kStateLayout = -1;
+// Refused for taps like the layout states; no flow of the match sets it.
+inline constexpr int kStateBlocked = -2;
 inline constexpr int kStateOver = -3;
 inline constexpr int kStateRebuilding = -4;
 

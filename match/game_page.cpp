@@ -269,7 +269,7 @@ void GamePage::clickStart(Vec2) {
   if (!session_ || session_->bGameOver) return;
   const int state = data_.m_nGameState;
   if (data_.nGameMode != kModeTwoPlayers &&
-      (!session_->m_bIsMyTurn || state == kStateLayout || state == -2 || state == kStateRebuilding))
+      (!session_->m_bIsMyTurn || state == kStateLayout || state == kStateBlocked || state == kStateRebuilding))
     return;
   const double now = FrameSeconds();
   const double gap = (IsOnline() ? kOnlineTapGapMs : kTapGapMs) / 1000.0;

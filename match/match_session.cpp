@@ -42,7 +42,7 @@ void MatchSession::initForGameType() {
   switch (data_.nGameMode) {
     case kModeAI:
       view_.ShowColourChooser(true);
-      view_.ShowForbidChooser(data_.m_nAILevel > 2);
+      view_.ShowForbidChooser(IsSearchLevel(data_.m_nAILevel));
       break;
     case kModeTwoPlayers:
       view_.ShowForbidChooser(true);
@@ -179,7 +179,7 @@ void MatchSession::OnBoardTap(int x, int y) {
   if (bGameOver) return;
   const int state = data_.m_nGameState;
   if (data_.nGameMode != kModeTwoPlayers &&
-      (!m_bIsMyTurn || state == kStateLayout || state == -2 || state == kStateRebuilding))
+      (!m_bIsMyTurn || state == kStateLayout || state == kStateBlocked || state == kStateRebuilding))
     return;
   showChessOnBoard(x, y, false);
 }
@@ -244,7 +244,7 @@ void MatchSession::sureChessOnBoard(bool bIsRivalChess) {
   const int number = engine_._pos.num + 1;
   if (data_.nGameMode == kModeAI && (engine_._pos.num == 0 || !bIsRivalChess)) {
     view_.SetColourChoosersEnabled(false);
-    if (data_.m_nAILevel > 2) view_.SetForbidChoosersEnabled(false);
+    if (IsSearchLevel(data_.m_nAILevel)) view_.SetForbidChoosersEnabled(false);
   } else if (data_.nGameMode == kModeTwoPlayers) {
     view_.SetForbidChoosersEnabled(false);
   }
@@ -268,7 +268,7 @@ void MatchSession::sureChessOnBoard(bool bIsRivalChess) {
     verdict = engine_.XlCheckLastMove(engine_._pos);
     if (verdict == kJudgeForbidden) {
       const bool judged = data_.nGameMode == kModeTwoPlayers ||
-                          (data_.nGameMode == kModeAI && data_.m_nAILevel >= 3);
+                          (data_.nGameMode == kModeAI && IsSearchLevel(data_.m_nAILevel));
       if (judged) {
         engine_.m_bIsPutForbid = colour == Black;
         EndWithResult(kResultForbidden, kForbiddenResultDelayMs);
@@ -317,7 +317,7 @@ void MatchSession::sureChessOnBoard(bool bIsRivalChess) {
   if (bGameOver || data_.m_nGameState == kStateLayout) return;
   if (PlaysAgainstAi() && !m_bIsMyTurn) {
     RefreshForbiddenMarks();
-    if (data_.m_nAILevel < 3 || engine_._pos.num > kQuickAiAfterMoves) {
+    if (!IsSearchLevel(data_.m_nAILevel) || engine_._pos.num > kQuickAiAfterMoves) {
       RequestAiMove(IsOnline() ? kOnlineAiDelayMs : kQuickAiDelayMs);
     } else {
       RequestAiMove(kSearchAiDelayMs);
@@ -362,7 +362,7 @@ void MatchSession::delayShowResult() {
 void MatchSession::RequestAiMove(int delayMs) {
   if (!ai_ || bGameOver) return;
   const MatchAi::Kind kind =
-      (data_.m_nAILevel < 3 || engine_._pos.num > kQuickAiAfterMoves) ? MatchAi::Kind::kQuick
+      (!IsSearchLevel(data_.m_nAILevel) || engine_._pos.num > kQuickAiAfterMoves) ? MatchAi::Kind::kQuick
                                                                       : MatchAi::Kind::kSearch;
   m_bAiPending = true;
   const unsigned generation = m_nMatchGeneration;
@@ -406,7 +406,7 @@ void MatchSession::PlayClockTick() {
 void MatchSession::RefreshForbiddenMarks() {
   m_vecForbidMarks.clear();
   const bool shownMode =
-      data_.nGameMode == kModeTwoPlayers || (data_.nGameMode == kModeAI && data_.m_nAILevel >= 3);
+      data_.nGameMode == kModeTwoPlayers || (data_.nGameMode == kModeAI && IsSearchLevel(data_.m_nAILevel));
   if (engine_.m_bIsForbid && shownMode && save_.ISShowForbid.Get() == 1 &&
       engine_._pos.num > kForbidMarksAfterMoves && engine_.XlLoadPosFormat(engine_._pos)) {
     for (int y = 0; y < BW; ++y) {
@@ -538,7 +538,7 @@ void MatchSession::restartGame() {
   engine_.init_data();
   if (data_.nGameMode == kModeAI) {
     view_.SetColourChoosersEnabled(true);
-    if (data_.m_nAILevel > 2) view_.SetForbidChoosersEnabled(true);
+    if (IsSearchLevel(data_.m_nAILevel)) view_.SetForbidChoosersEnabled(true);
   }
   if (!IsOnline()) {
     m_bRestartMakeSure = save_.Store().GetInt(kKeyMakeSureRestart, 0) == 1;

@@ -36,7 +36,7 @@ inline constexpr int kForbiddenResultDelayMs = 500;
 inline constexpr int kFiveResultDelayMs = 3000;
 inline constexpr int kBannerMs = 2000;
 // Beyond this many moves the quick AI answers even at the search levels.
-inline constexpr int kQuickAiAfterMoves = 160;
+inline constexpr int kQuickAiAfterMoves = kSearchMoveLimit;
 
 // Texts the match shows.
 inline constexpr const char* kTextUndoVideo = "观看视频广告后可悔棋";

@@ -56,7 +56,7 @@ class Driver : public ::testing::Test {
     record = test::RecordOf(test::ParsePoints("7,7 8,8 8,7 6,7 9,6 10,5 7,6"));
     LoadMatchRecord(engine, record);
     request.record = record;
-    request.level = 3;
+    request.limits = SearchLimits::ForLevel(3, false);
     request.playerIsBlack = true;
   }
   ~Driver() override { gate.Open(); }
@@ -77,7 +77,7 @@ class Driver : public ::testing::Test {
 
 TEST_F(Driver, SearchAnswerIsHandedOverOnTheThirdTick) {
   driver.SetExitFlag(&exitFlag);
-  request.depthCap = 8;  // one iteration keeps the sanitizer runs short
+  request.limits.depthCap = 8;  // one iteration keeps the sanitizer runs short
   const uint64_t id = driver.threadStart(request);
   WaitForWorker();
   EXPECT_FALSE(driver.updataNowPlayTime());
@@ -160,8 +160,8 @@ TEST_F(Driver, LeavingEndsTheRequestWithoutAnAnswer) {
 TEST_F(Driver, NewRequestStopsAndWaitsForTheOldOne) {
   // Budgets that would keep the first two searches going.
   AiRequest endless = request;
-  endless.nodeBudget = 1u << 30;
-  endless.depthCap = MAX_DEPTH;
+  endless.limits.nodes = 1u << 30;
+  endless.limits.depthCap = MAX_DEPTH;
   const uint64_t first = driver.threadStart(endless);
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
   driver.Cancel();

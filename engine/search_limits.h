@@ -1,0 +1,60 @@
+// What a search may spend, and the thresholds its callers share.
+//
+//   SearchLimits ........ level, rule, node budget, depth cap, deadline
+//   Search levels ....... kFirstSearchLevel, IsSearchLevel, kSearchMoveLimit
+//   Proven results ...... kBestEstimate, IsProvenWin
+//   Move generation ..... kMoveGenAll, kMoveGenDefence
+//
+// GameInfo::PrepareSearch takes a SearchLimits: every caller (the AI driver,
+// the level player, the engine program, the benches) starts a search with it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "engine/search_tables.h"
+
+namespace gomoku {
+
+// The AI levels from which the alpha-beta search plays; below it the quick AI.
+inline constexpr int kFirstSearchLevel = 3;
+constexpr bool IsSearchLevel(int level) { return level >= kFirstSearchLevel; }
+// After this many stones the search levels hand the game to the quick AI.
+inline constexpr int kSearchMoveLimit = 160;
+
+// Search values above kBestEstimate are proofs: a five, a four-threat win, a
+// position with no defence. Static values stay at or below it.
+inline constexpr int kBestEstimate = INF - 1;
+constexpr bool IsProvenWin(int value) { return value > kBestEstimate; }
+
+// The move generator's modes: every candidate, or only the defence points of
+// a four-threat win against the side and its own fours.
+inline constexpr int kMoveGenAll = 0;
+inline constexpr int kMoveGenDefence = 4;
+
+struct SearchLimits {
+  using Clock = std::chrono::steady_clock;
+
+  // AI level 0..4: level 4 deepens to MAX_DEPTH, the others to 12.
+  int level = 4;
+  // The forbidden-move rule for Black.
+  bool forbid = false;
+  // Searched nodes after which no further iteration starts.
+  uint32_t nodes = MAX_SEARCH_NODE;
+  // Deepest iteration the search may start; 0 takes the level's cap.
+  int depthCap = 0;
+  // The search stops by itself at this time (none by default: the level
+  // searches are stopped by their owners' deadline watches).
+  Clock::time_point deadline = Clock::time_point::max();
+
+  // The limits of an AI level: its node budget and depth cap.
+  static SearchLimits ForLevel(int level, bool forbid) {
+    SearchLimits limits;
+    limits.level = level;
+    limits.forbid = forbid;
+    limits.nodes = SearchNodeBudget(level);
+    return limits;
+  }
+};
+
+}  // namespace gomoku
