@@ -431,9 +431,7 @@ void GomocupBrain::StartThinking(Clock::time_point received) {
       search_->SetTableAllocator(Allocator(&searchBytes_));
       search_->SeedOpening(kSeed);
     }
-    SearchLimits limits = SearchLimits::ForLevel(4, job.forbid);
-    limits.nodes = nodeRate_.NodeBudget(job.budgetMs);
-    search_->PrepareSearch(limits);
+    search_->PrepareSearch(TournamentLimits(job, received));
     engine = search_.get();
   } else {
     if (!level_) {
@@ -517,9 +515,33 @@ void GomocupBrain::AfterSearch(const Job& job, Clock::duration took) {
     }
     return;
   }
-  // 2. The node rate of the time mode.
-  const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
-  if (job.level < 0) nodeRate_.Measure(engine->_node, ms);
+  (void)took;
+}
+
+SearchLimits GomocupBrain::TournamentLimits(const Job& job, Clock::time_point received) {
+  // The search ends by itself a little before the deadline watch, and starts
+  // no iteration once kSoftShare of the time is gone: the next one would
+  // rarely end in time.
+  SearchLimits limits = SearchLimits::ForLevel(4, job.forbid);
+  limits.nodes = UINT32_MAX;
+  limits.clockDeepening = true;
+  const auto budget = std::chrono::milliseconds(job.budgetMs);
+  limits.deadline = received + budget * kHardShare / 100;
+  limits.softDeadline = received + budget * kSoftShare / 100;
+  limits.onIteration = [this](const IterationReport& r) {
+    const double speed = r.seconds > 0 ? static_cast<double>(r.nodes) / r.seconds : 0;
+    std::string pv;
+    for (uint8_t p : r.pv) {
+      if (!pv.empty()) pv += ' ';
+      pv += PointText(p);
+    }
+    Send("MESSAGE depth " + std::to_string(r.depth) + "-" + std::to_string(r.reach) +
+         " value " + std::to_string(r.value) +
+         " nodes " + std::to_string(r.nodes) + " vc4 " + std::to_string(r.vc4Nodes) +
+         " speed " + std::to_string(static_cast<int64_t>(speed)) + " time " +
+         std::to_string(static_cast<int64_t>(r.seconds * 1000)) + " pv " + pv);
+  };
+  return limits;
 }
 
 }  // namespace gomoku

@@ -16,7 +16,7 @@
 //                      answers' text
 //   time_budget.h .... BrainSettings (what INFO sets), ClampTimeMs (the range
 //                      of every time), MoveBudgetMs (the thinking time of one
-//                      move), NodeRate (the time mode's node budget)
+//                      move)
 //   thinker.h ........ a worker thread per move, a deadline watch, the answer
 //
 // Answers. A bad line (unknown command: UNKNOWN; malformed arguments, a point
@@ -140,6 +140,12 @@ class GomocupBrain {
               std::chrono::steady_clock::duration took);
   // After the search, with the watch gone: the node rate, a failed table set-up.
   void AfterSearch(const Job& job, std::chrono::steady_clock::duration took);
+  // The time mode's search: on the clock, with a MESSAGE after each
+  // iteration (depth, value, nodes, four-threat nodes, speed in nodes a
+  // second, time in ms, principal variation).
+  SearchLimits TournamentLimits(const Job& job, std::chrono::steady_clock::time_point received);
+  static constexpr int kSoftShare = 38;  // % of the move's time: no iteration starts after it
+  static constexpr int kHardShare = 92;  // % of the move's time: the search stops
 
   // --- Engines ---------------------------------------------------------------
   void ResetSearchEngine();
@@ -167,8 +173,6 @@ class GomocupBrain {
   // The tables did not fit the memory limit; cleared when the limit changes.
   bool tablesRefused_ = false;
   bool memoryMessageSent_ = false;
-  // Searched nodes per millisecond, measured in the time mode.
-  NodeRate nodeRate_;
 
   // Rule questions and the fallback moves.
   MoveAnswer answer_;

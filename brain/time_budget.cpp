@@ -4,16 +4,6 @@
 
 namespace gomoku {
 
-namespace {
-
-constexpr double kMinNodeBudget = 1000;
-constexpr double kMaxNodeBudget = 4e9;
-// A node-rate measurement needs this much of a search.
-constexpr int64_t kRateSampleMs = 50;
-constexpr uint32_t kMinRateNodes = 1000;
-
-}  // namespace
-
 int64_t ClampTimeMs(int64_t ms) {
   return std::clamp(ms, -kMaxTimeMs, kMaxTimeMs);
 }
@@ -36,17 +26,6 @@ int64_t MoveBudgetMs(const BrainSettings& s, int stones) {
   // 3. The safety margin.
   if (turn <= 0) return 0;
   return std::max<int64_t>(0, turn - std::max(kSafetyMs, turn / 10));
-}
-
-uint32_t NodeRate::NodeBudget(int64_t budgetMs) const {
-  const double nodes = nodesPerMs_ * static_cast<double>(budgetMs) / 2;
-  return static_cast<uint32_t>(std::clamp(nodes, kMinNodeBudget, kMaxNodeBudget));
-}
-
-void NodeRate::Measure(uint32_t nodes, int64_t ms) {
-  if (ms < kRateSampleMs || nodes < kMinRateNodes) return;
-  const double rate = static_cast<double>(nodes) / static_cast<double>(ms);
-  nodesPerMs_ = std::clamp((nodesPerMs_ + rate) / 2, 1.0, 100000.0);
 }
 
 }  // namespace gomoku

@@ -1,12 +1,9 @@
 // The brain's time: what INFO sets (BrainSettings, its times clamped to one
-// range), the thinking time of one move, and the node rate that turns that
-// time into the time mode's node budget.
+// range) and the thinking time of one move.
 //
 //   Range ............ kUnlimitedTimeLeft, kMaxTimeMs, ClampTimeMs
 //   Settings ......... BrainSettings (what INFO sets)
 //   Budget ........... MoveBudgetMs (the thinking time of one move)
-//   Node rate ........ NodeRate: NodeBudget (a search's node budget for a
-//                      thinking time), Measure (calibrates from a search)
 #pragma once
 
 #include <cstdint>
@@ -49,18 +46,5 @@ inline constexpr int64_t kSafetyMs = 30;
 inline constexpr int kExpectedStones = 120;
 inline constexpr int kMinMovesLeft = 8;
 int64_t MoveBudgetMs(const BrainSettings& settings, int stones);
-
-// Searched nodes per millisecond of the time mode, measured on its searches.
-class NodeRate {
- public:
-  // The node budget of a search with budgetMs to think: no new iteration
-  // after about half the time (a later one rarely ends in time).
-  uint32_t NodeBudget(int64_t budgetMs) const;
-  // A search of nodes in ms; only one long and large enough is a sample.
-  void Measure(uint32_t nodes, int64_t ms);
-
- private:
-  double nodesPerMs_ = 40.0;
-};
 
 }  // namespace gomoku

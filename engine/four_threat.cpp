@@ -233,6 +233,8 @@ int GameInfo::QVC4_p(int p, int side, DefTable* def) {
   if (_vc4_limit == 0) return UNV;
   --_vc4_limit;
   ++_vc4_node;
+  // Four-threat nodes can take most of a move's time: they read the clock too.
+  if (_vc4_node % kClockCheckNodes == 0 && DeadlinePassed()) return UNV;
 
   // 2. The opponent already threatens five elsewhere.
   if (HasWinningPoint(opp) && p != FivePoint(opp)) return -INF;

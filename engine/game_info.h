@@ -245,6 +245,23 @@ class GameInfo {
   // when it passes (read every kClockCheckNodes nodes).
   SearchLimits::Clock::time_point m_deadline = SearchLimits::Clock::time_point::max();
   static constexpr uint32_t kClockCheckNodes = 1024;
+  // The clock search's settings (SearchLimits).
+  bool m_bClockDeepening = false;
+  SearchLimits::Clock::time_point m_softDeadline = SearchLimits::Clock::time_point::max();
+  std::vector<uint8_t> m_rootMoves;
+  std::function<void(const IterationReport&)> m_fnOnIteration;
+  // The principal variation: [ply][i], ply counted from the root.
+  static constexpr int kMaxPv = 32;
+  uint8_t m_pv[kBoardPoints + 1][kMaxPv] = {};
+  uint8_t m_pvLength[kBoardPoints + 1] = {};
+  // The running root iteration's best move and value (a clock search plays
+  // a proven win from it when the deadline stops it).
+  uint8_t m_nRunningBest = PASS;
+  int m_nRunningValue = -INF;
+  // The first clock iteration's standard depth (the levels start at 4).
+  static constexpr int kClockFirstStdDepth = 2;
+  int KeepRootMoves(uint8_t* ml, int count) const;
+  void NotePv(int ply, int move);
 
  private:
   // The undo journal: every line code a placement changes, with its old
@@ -314,7 +331,8 @@ class GameInfo {
   SearchLimits::Clock::time_point Now() const {
     return m_fnClock ? m_fnClock() : SearchLimits::Clock::now();
   }
-  // Past the deadline: sets the time-out.
+  // Past the deadline: sets the time-out. Read every kClockCheckNodes search
+  // nodes and four-threat nodes.
   bool DeadlinePassed();
   uint8_t* m_pCacheBlock = nullptr;
   HISTORYNODE* m_pHistoryNodes = nullptr;

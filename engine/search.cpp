@@ -78,6 +78,10 @@ void GameInfo::PrepareSearch(const SearchLimits& limits) {
   m_nSearchNodeBudget = limits.nodes;
   m_nDepthCap = limits.depthCap;
   m_deadline = limits.deadline;
+  m_bClockDeepening = limits.clockDeepening;
+  m_softDeadline = limits.softDeadline;
+  m_rootMoves = limits.rootMoves;
+  m_fnOnIteration = limits.onIteration;
   ClearStopRequest();
   _time_out.store(0, std::memory_order_relaxed);
   m_best_ary.store(PASS, std::memory_order_relaxed);
@@ -158,26 +162,50 @@ int GameInfo::XlSearch(const POSFORMAT& record) {
   }
   if (Stopping()) return PASS;
 
-  // 8. Iterative deepening.
+  // 8. Iterative deepening: the levels from depth 8 (standard depth 4) on
+  // their node budgets; a clock search from a shallow first iteration until
+  // its soft deadline.
+  const auto started = Now();
   _best_p = PASS;
-  _root_depth = 8;
-  _std_depth = 4;
-  int d = 8;
+  _std_depth = m_bClockDeepening ? kClockFirstStdDepth : 4;
+  _root_depth = static_cast<int8_t>(2 * _std_depth);
+  int d = _root_depth;
   // Four-threat nodes count too: a deep iteration can spend far more of them
   // than search nodes (about ten cost as much as one search node).
   const uint64_t vc4Budget = uint64_t{m_nSearchNodeBudget} * kVc4NodesPerSearchNode;
   const uint64_t overrun = std::min<uint64_t>(2ull * m_nSearchNodeBudget, kHardOverrunNodes);
-  m_nHardNodes = m_nSearchNodeBudget + overrun;
-  m_nHardVc4Nodes = vc4Budget + overrun * kVc4NodesPerSearchNode;
-  while (_node < m_nSearchNodeBudget && _vc4_node < vc4Budget && d <= depthCap &&
-         _std_depth <= depthCap) {
+  m_nHardNodes = m_bClockDeepening ? UINT64_MAX : m_nSearchNodeBudget + overrun;
+  m_nHardVc4Nodes = m_bClockDeepening ? UINT64_MAX : vc4Budget + overrun * kVc4NodesPerSearchNode;
+  auto withinBudget = [&] {
+    if (m_bClockDeepening) return Now() < m_softDeadline;
+    return _node < m_nSearchNodeBudget && _vc4_node < vc4Budget;
+  };
+  while (withinBudget() && d <= depthCap && _std_depth <= depthCap) {
     const int maxBefore = _max_num;
     const int v = XlSearchRoot(-INF, INF, d);
-    if (Stopping()) break;
+    // A clock search keeps a proven win of the running iteration: the win
+    // is proven whatever the unsearched moves hold.
+    if (Stopping()) {
+      if (m_bClockDeepening && IsProvenWin(m_nRunningValue) && PosInBoard(m_nRunningBest))
+        _best_p = m_nRunningBest;
+      break;
+    }
     if (PosInBoard(_best_p)) {
       m_nCompletedBest.store(_best_p, std::memory_order_relaxed);
       m_nCompletedDepth = d;
       m_nCompletedValue = v;
+      if (m_bClockDeepening && m_fnOnIteration) {
+        IterationReport report;
+        report.depth = _std_depth;
+        report.reach = d;
+        report.value = v;
+        report.nodes = _node;
+        report.vc4Nodes = _vc4_node;
+        report.seconds = std::chrono::duration<double>(Now() - started).count();
+        report.pv.assign(m_pv[0], m_pv[0] + m_pvLength[0]);
+        if (report.pv.empty() || report.pv[0] != _best_p) report.pv.assign(1, _best_p);
+        m_fnOnIteration(report);
+      }
     }
     if (_max_num <= maxBefore) {
       ++_std_depth;
@@ -191,8 +219,16 @@ int GameInfo::XlSearch(const POSFORMAT& record) {
   }
 
   // 9. The move. An iteration abandoned at the hard limits leaves the last
-  // completed iteration's move (or the best root move found so far).
+  // completed iteration's move (or the best root move found so far); so does
+  // a clock search stopped at its deadline.
   EngineLog("Searching... end");
+  if (m_bClockDeepening && !Exiting() && !PosInBoard(_best_p)) {
+    m_bBudgetSpent = false;
+    const int completed = m_nCompletedBest.load(std::memory_order_relaxed);
+    const int partial = m_best_ary.load(std::memory_order_relaxed);
+    const int p = PosInBoard(completed) ? completed : partial;
+    return PosInBoard(p) && _layer1[p] == EmptyPoint ? p : PASS;
+  }
   if (m_bBudgetSpent && !Exiting() && _time_out.load(std::memory_order_relaxed) == 0) {
     m_bBudgetSpent = false;
     const int completed = m_nCompletedBest.load(std::memory_order_relaxed);
@@ -222,11 +258,15 @@ int GameInfo::XlSearchRoot(int alpha, int beta, int depth) {
   const int t = QVC4(opp, &def);
   const int mode = IsProvenWin(t) ? kMoveGenDefence : kMoveGenAll;
 
-  // 3. Candidate moves.
+  // 3. Candidate moves (a clock search may name the only ones to search).
   uint8_t ml[kBoardPoints];
   int count = XlMoveGen(ml, side, mode, &def, true);
   if (count == 0) count = XlMoveGen(ml, side, mode, &def, false);
+  if (!m_rootMoves.empty()) count = KeepRootMoves(ml, count);
   if (count == 0) return -INF;
+  m_nRunningBest = PASS;
+  m_nRunningValue = -INF;
+  m_pvLength[0] = 0;
   // Until a move has been searched the first candidate is the best one known.
   if (!PosInBoard(m_best_ary.load(std::memory_order_relaxed)))
     m_best_ary.store(ml[0], std::memory_order_relaxed);
@@ -239,9 +279,11 @@ int GameInfo::XlSearchRoot(int alpha, int beta, int depth) {
     int v;
     if (!IsProvenWin(t) || def[side][m]) {
       XlPutStone(m, side);
+      m_pvLength[1] = 0;
       v = -XlAlphaBeta(opp, -beta, -alpha, depth - 1);
       XlRemoveStone();
     } else {
+      m_pvLength[1] = 0;
       v = XlBlockC4_p(m, side, alpha, beta, depth, &def);
     }
     if (Stopping()) {
@@ -249,6 +291,11 @@ int GameInfo::XlSearchRoot(int alpha, int beta, int depth) {
       break;
     }
     m_best_ary.store(ml[best], std::memory_order_relaxed);
+    if (v > m_nRunningValue) {
+      m_nRunningValue = v;
+      m_nRunningBest = static_cast<uint8_t>(m);
+      NotePv(0, m);
+    }
     if (v >= beta) {
       _best_p = static_cast<uint8_t>(m);
       XlAdjustHistoryOrder(m, side, HistoryBonus(depth));
@@ -286,6 +333,9 @@ int GameInfo::XlAlphaBeta(int side, int alpha, int beta, int depth) {
     m_bBudgetSpent = true;
     return alpha;
   }
+
+  const int ply = std::min(_num - _start_num, kBoardPoints - 1);
+  m_pvLength[ply] = 0;
 
   // 2. A stored result.
   const int stored = XlReadHashTT(alpha, beta, depth);
@@ -350,6 +400,7 @@ int GameInfo::XlAlphaBeta(int side, int alpha, int beta, int depth) {
     if (Exiting()) return 0;
     const int m = ml[i];
     int v;
+    if (ply + 1 < kBoardPoints) m_pvLength[ply + 1] = 0;
     if (IsProvenWin(t) && !def[side][m]) {  // only after def was filled (step 5)
       v = XlBlockC4_p(m, side, alpha, beta, remaining, &def);
     } else {
@@ -367,11 +418,39 @@ int GameInfo::XlAlphaBeta(int side, int alpha, int beta, int depth) {
       alpha = v;
       best = m;
       flag = HTTEXACT;
+      NotePv(ply, m);
     }
   }
   XlWriteHashTT(remaining, alpha, flag);
   XlAdjustHistoryOrder(best, side, HistoryBonus(remaining));
   return alpha;
+}
+
+// ---------------------------------------------------------------------------
+// The clock search's root moves and principal variation
+
+int GameInfo::KeepRootMoves(uint8_t* ml, int count) const {
+  bool named[kPackedPoints] = {};
+  for (uint8_t p : m_rootMoves) named[p] = true;
+  bool kept[kPackedPoints] = {};
+  int n = 0;
+  for (int i = 0; i < count; ++i)
+    if (named[ml[i]]) kept[ml[n++] = ml[i]] = true;
+  for (uint8_t p : m_rootMoves)
+    if (!kept[p] && PosInBoard(p) && _layer1[p] == EmptyPoint && n < kBoardPoints) {
+      kept[p] = true;
+      ml[n++] = p;
+    }
+  return n;
+}
+
+void GameInfo::NotePv(int ply, int move) {
+  uint8_t* line = m_pv[ply];
+  line[0] = static_cast<uint8_t>(move);
+  int n = 1;
+  if (ply + 1 < kBoardPoints)
+    for (int i = 0; i < m_pvLength[ply + 1] && n < kMaxPv; ++i) line[n++] = m_pv[ply + 1][i];
+  m_pvLength[ply] = static_cast<uint8_t>(n);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "engine/search_tables.h"
 
@@ -32,6 +34,17 @@ constexpr bool IsProvenWin(int value) { return value > kBestEstimate; }
 inline constexpr int kMoveGenAll = 0;
 inline constexpr int kMoveGenDefence = 4;
 
+// What the search says after each completed iteration of a clock search.
+struct IterationReport {
+  int depth = 0;         // the iteration's full-width depth
+  int reach = 0;         // its depth with the threat extensions
+  int value = 0;         // its value for the side to move
+  uint64_t nodes = 0;    // search nodes so far
+  uint64_t vc4Nodes = 0; // four-threat nodes so far
+  double seconds = 0;    // since the search started
+  std::vector<uint8_t> pv;  // the principal variation from the root
+};
+
 struct SearchLimits {
   using Clock = std::chrono::steady_clock;
 
@@ -46,6 +59,18 @@ struct SearchLimits {
   // The search stops by itself at this time (none by default: the level
   // searches are stopped by their owners' deadline watches).
   Clock::time_point deadline = Clock::time_point::max();
+
+  // Tournament play, beyond the levels: iterations deepen on the clock from a
+  // shallow first one, the node budgets do not bind, and no iteration starts
+  // after softDeadline. The search's move is the last completed iteration's
+  // (a proven win of the running one goes first).
+  bool clockDeepening = false;
+  Clock::time_point softDeadline = Clock::time_point::max();
+  // Only these root moves are searched, in the generator's order, then the
+  // rest of them (empty: every move the generator gives).
+  std::vector<uint8_t> rootMoves;
+  // Called on the searching thread after each completed clock iteration.
+  std::function<void(const IterationReport&)> onIteration;
 
   // The limits of an AI level: its node budget and depth cap.
   static SearchLimits ForLevel(int level, bool forbid) {

@@ -85,6 +85,11 @@ class BrainProcess {
       if (end != std::string::npos) {
         std::string line = buffer_.substr(0, end);
         buffer_.erase(0, end + 1);
+        // The time mode's reports while thinking are kept apart.
+        if (line.rfind("MESSAGE depth ", 0) == 0) {
+          reports_.push_back(line);
+          continue;
+        }
         return line;
       }
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -102,6 +107,9 @@ class BrainProcess {
     Line(line);
     return Read().value_or("<no answer>");
   }
+  // The "MESSAGE depth ..." lines read so far.
+  const std::vector<std::string>& Reports() const { return reports_; }
+  void ClearReports() { reports_.clear(); }
 
   // The process has ended (with status 0) within wait.
   bool ExitsWithin(std::chrono::milliseconds wait, int* status = nullptr) {
@@ -123,6 +131,7 @@ class BrainProcess {
   int to_ = -1;
   int from_ = -1;
   std::string buffer_;
+  std::vector<std::string> reports_;
 };
 
 using Point = std::pair<int, int>;
@@ -270,6 +279,38 @@ TEST(pbrainBoard, CompletesItsOwnFiveWithColoursFromTheCounts) {
     ASSERT_TRUE(m) << answer;
     EXPECT_TRUE(c.expected.count(*m)) << "answered " << answer;
   }
+}
+
+TEST(pbrainTime, TheTimeModeReportsEachIterationBeforeItsMove) {
+  BrainProcess brain;
+  ASSERT_TRUE(brain.Running());
+  ASSERT_EQ(brain.Ask("START 15"), "OK");
+  // A first move sets the tables up (slow under the sanitizers), the second
+  // has its whole time to search.
+  brain.Line("INFO timeout_turn 1500");
+  SendBlock(brain, "BOARD", {{7, 7}}, {{7, 8}});
+  ASSERT_TRUE(MoveOf(brain.Read().value_or("<no answer>")));
+  brain.ClearReports();
+  SendBlock(brain, "BOARD", {{7, 7}, {8, 8}}, {{7, 8}, {8, 7}, {6, 9}});
+  const std::string answer = brain.Read().value_or("<no answer>");
+  ASSERT_TRUE(MoveOf(answer)) << answer;
+  ASSERT_FALSE(brain.Reports().empty());
+  for (const std::string& r : brain.Reports()) {
+    // MESSAGE depth D-R value V nodes N vc4 N speed S time T pv x,y ...
+    std::istringstream in(r);
+    std::string message, depth, reach, value, nodes, vc4, speed, time, pv;
+    long long v = 0;
+    in >> message >> depth >> reach >> value >> v >> nodes >> v >> vc4 >> v >> speed >> v >> time >>
+        v >> pv;
+    EXPECT_EQ(value + nodes + vc4 + speed + time + pv, "valuenodesvc4speedtimepv") << r;
+    std::string first;
+    in >> first;
+    EXPECT_TRUE(MoveOf(first)) << r;
+  }
+  // The move is the last completed iteration's first move (only a proven win
+  // of a running iteration would go before it, and this opening has none).
+  const std::string& last = brain.Reports().back();
+  EXPECT_NE(last.find(" pv " + answer), std::string::npos) << last << " / " << answer;
 }
 
 TEST(pbrainBoard, BlackNeverBlocksOnItsForbiddenPoint) {
