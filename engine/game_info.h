@@ -135,6 +135,9 @@ class GameInfo {
   // one they advance by hand.
   using ClockFunction = std::function<SearchLimits::Clock::time_point()>;
   void SetClock(ClockFunction clock) { m_fnClock = std::move(clock); }
+  // Replaces the root moves of the prepared search (SearchLimits::rootMoves)
+  // without touching its stop flags: the searching thread may call it.
+  void SetRootMoves(std::vector<uint8_t> moves) { m_rootMoves = std::move(moves); }
   int XlSimpleEveluate(int side);
   int XlEveluate(int side);
   // The search AI's move for the side to move of record: a packed point, or
@@ -204,6 +207,10 @@ class GameInfo {
   VC4TTITEM* _VC4TT[2] = {};
   HISTORYNODE* _historyTable[2][kPackedPoints] = {};
   HISTORYNODE* _historyOrder[2] = {};
+  // The ordering lists as arrays of points, head first, and each point's
+  // place in them: the move generator walks these instead of the pointers.
+  uint8_t m_order[2][kBoardPoints] = {};
+  uint8_t m_rank[2][kPackedPoints] = {};
   uint32_t _node = 0;
   uint32_t _vc4_node = 0;
   uint32_t _block_node = 0;

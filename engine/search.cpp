@@ -461,9 +461,9 @@ int GameInfo::XlMoveGen(uint8_t* ml, int side, int att, DefTable* def, bool narr
   const int opp = OPP(side);
   const bool skipForbidden = side == Black && m_bIsForbid;
   int n = 0;
-  for (HISTORYNODE* node = _historyOrder[side]; node && n < kBoardPoints; node = node->pRight) {
-    const int p = node->p;
-    if (!PosInBoard(p) || _layer1[p] != EmptyPoint) continue;
+  if (!_historyOrder[side]) return 0;
+  for (const uint8_t p : m_order[side]) {
+    if (_layer1[p] != EmptyPoint) continue;
     const int c = _layer3[side][p], o = _layer3[opp][p];
     bool keep;
     if (att == kMoveGenDefence) {

@@ -71,6 +71,11 @@ void GameInfo::XlInitialize() {
         _historyTable[side][node->p] = node;
       }
     }
+    int rank = 0;
+    for (HISTORYNODE* node = _historyOrder[side]; node; node = node->pRight, ++rank) {
+      m_order[side][rank] = node->p;
+      m_rank[side][node->p] = static_cast<uint8_t>(rank);
+    }
   }
 
   // 6. Done.
@@ -215,6 +220,15 @@ void GameInfo::XlAdjustHistoryOrder(int p, int side, uint32_t value) {
   if (node->pRight) node->pRight->pLeft = left;
   // Move towards the head past every lower value.
   while (left && left->value < node->value) left = left->pLeft;
+  // The array: the points passed move one place towards the tail.
+  const int from = m_rank[side][p];
+  const int to = left ? m_rank[side][left->p] + 1 : 0;
+  for (int r = from; r > to; --r) {
+    m_order[side][r] = m_order[side][r - 1];
+    m_rank[side][m_order[side][r]] = static_cast<uint8_t>(r);
+  }
+  m_order[side][to] = static_cast<uint8_t>(p);
+  m_rank[side][p] = static_cast<uint8_t>(to);
   if (!left) {
     node->pLeft = nullptr;
     node->pRight = _historyOrder[side];

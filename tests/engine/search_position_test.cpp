@@ -137,6 +137,11 @@ std::vector<int> Order(const GameInfo& g, int side) {
     }
     out.push_back(n->p);
   }
+  // The move generator's copy of the list follows it.
+  for (size_t i = 0; i < out.size() && i < kBoardPoints; ++i) {
+    EXPECT_EQ(g.m_order[side][i], out[i]) << "place " << i;
+    EXPECT_EQ(g.m_rank[side][out[i]], i);
+  }
   return out;
 }
 
