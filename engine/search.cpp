@@ -180,7 +180,14 @@ int GameInfo::XlSearch(const POSFORMAT& record) {
     if (m_bClockDeepening) return Now() < m_softDeadline;
     return _node < m_nSearchNodeBudget && _vc4_node < vc4Budget;
   };
+  // Until an iteration has ended the hard limits are kFirstIterationOverrun
+  // times wider: an abandoned first iteration leaves only a partial move.
+  const uint64_t hardNodes = m_nHardNodes, hardVc4 = m_nHardVc4Nodes;
   while (withinBudget() && d <= depthCap && _std_depth <= depthCap) {
+    const bool first = !PosInBoard(m_nCompletedBest.load(std::memory_order_relaxed));
+    const uint64_t widen = first && !m_bClockDeepening ? kFirstIterationOverrun : 1;
+    m_nHardNodes = hardNodes == UINT64_MAX ? hardNodes : hardNodes * widen;
+    m_nHardVc4Nodes = hardVc4 == UINT64_MAX ? hardVc4 : hardVc4 * widen;
     const int maxBefore = _max_num;
     const int v = XlSearchRoot(-INF, INF, d);
     // A clock search keeps a proven win of the running iteration: the win

@@ -31,6 +31,10 @@ inline constexpr uint32_t kVc4NodesPerSearchNode = 10;
 // search nodes (and ten times as many four-threat nodes past theirs), is
 // abandoned.
 inline constexpr uint32_t kHardOverrunNodes = 2 * MAX_SEARCH_NODE;
+// The first iteration's hard limits are this many times the others': a
+// deep four-threat tactic can take it past them, and abandoning it leaves no
+// completed move (it lost a win proven at depth 8 on the bench positions).
+inline constexpr uint32_t kFirstIterationOverrun = 3;
 
 inline constexpr uint32_t HASHTT_SIZE = 4'194'304;
 inline constexpr uint32_t VC4TT_SIZE = 1'048'576;

@@ -198,6 +198,24 @@ TEST_F(Search, NodeBudgetEndsTheDeepening) {
   EXPECT_FALSE(fresh.TimedOut()) << "the abandoned iteration leaves no stop behind";
 }
 
+TEST_F(Search, TheFirstIterationEndsBeforeItsHardLimitsOnADeepTactic) {
+  // Black to move wins with 10,6, which the depth-8 iteration finds after
+  // some 290,000 four-threat nodes on fresh tables (more after other
+  // searches). At a budget of 5,000 nodes the later iterations' hard limits
+  // (150,000 four-threat nodes) would abandon it and play 10,8 from the
+  // unfinished iteration.
+  const POSFORMAT record = RecordOf(test::ParsePoints(
+      "5,7 5,4 7,5 6,6 7,7 6,7 7,6 7,4 7,9 7,8 6,8 4,6 9,11 8,10 8,6 5,9 10,4 9,5 6,4 9,7 4,2 "
+      "5,3 5,5 9,6 9,8 8,7 10,5 8,5 10,7"));
+  GameInfo fresh;
+  SearchLimits limits = SearchLimits::ForLevel(3, false);
+  limits.nodes = 5000;
+  limits.depthCap = 8;
+  fresh.PrepareSearch(limits);
+  EXPECT_EQ(fresh.XlSearch(record), MAKEPOS(10, 6));
+  EXPECT_EQ(fresh.m_nCompletedDepth, 8);
+}
+
 TEST_F(Search, ValuesStayInRangeAndBlackAvoidsForbiddenPoints) {
   std::mt19937 rng(21);
   GameInfo& g = engine();
