@@ -58,7 +58,8 @@ void BM_SolveWeights(benchmark::State& state) {
   for (auto _ : state)
     for (int x = 0; x < BW; ++x)
       for (int y = 0; y < BW; ++y)
-        if (g.cb_status[x][y] == NO_CHESSMAN) benchmark::DoNotOptimize(ai.solve_weights(x, y, false));
+        if (g.cb_status[x][y] == NO_CHESSMAN)
+          benchmark::DoNotOptimize(ai.solve_weights(x, y, false));
   state.SetItemsProcessed(state.iterations() * (kBoardPoints - 40));
 }
 BENCHMARK(BM_SolveWeights);

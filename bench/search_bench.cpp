@@ -91,8 +91,8 @@ void MoveTimes(benchmark::State& state, int level) {
       g.PrepareSearch(SearchLimits::ForLevel(level, false));
       const auto t0 = std::chrono::steady_clock::now();
       benchmark::DoNotOptimize(g.XlSearch(rec));
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                       .count());
+      ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
   }
   std::sort(ms.begin(), ms.end());

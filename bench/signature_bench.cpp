@@ -1,11 +1,12 @@
 // The engine's deterministic bench (engine/signature_bench.h): the fixed
 // positions searched at the fixed node budget. The counter "signature" must
 // not move for a change that keeps the engine's play; "nodes/s" is its speed.
+#include "engine/signature_bench.h"
+
 #include <benchmark/benchmark.h>
 
 #include "engine/engine_log.h"
 #include "engine/game_info.h"
-#include "engine/signature_bench.h"
 
 namespace gomoku {
 namespace {

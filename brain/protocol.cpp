@@ -141,9 +141,7 @@ bool Occupied(const POSFORMAT& record, int p) {
   return false;
 }
 
-std::string PointText(int p) {
-  return std::to_string(POSX(p)) + "," + std::to_string(POSY(p));
-}
+std::string PointText(int p) { return std::to_string(POSX(p)) + "," + std::to_string(POSY(p)); }
 
 // ---------------------------------------------------------------------------
 // INFO rule

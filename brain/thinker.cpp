@@ -11,12 +11,9 @@ namespace gomoku {
 // ---------------------------------------------------------------------------
 // Thinker
 
-Thinker::~Thinker() {
-  Finish(true, true);
-}
+Thinker::~Thinker() { Finish(true, true); }
 
-void Thinker::Start(GameInfo* engine, Clock::time_point deadline, Search search,
-                    Answer answer) {
+void Thinker::Start(GameInfo* engine, Clock::time_point deadline, Search search, Answer answer) {
   {
     std::lock_guard lock(stopMutex_);
     stoppable_ = engine;

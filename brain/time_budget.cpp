@@ -4,9 +4,7 @@
 
 namespace gomoku {
 
-int64_t ClampTimeMs(int64_t ms) {
-  return std::clamp(ms, -kMaxTimeMs, kMaxTimeMs);
-}
+int64_t ClampTimeMs(int64_t ms) { return std::clamp(ms, -kMaxTimeMs, kMaxTimeMs); }
 
 int64_t MoveBudgetMs(const BrainSettings& s, int stones) {
   // Every time is within kMaxTimeMs first (INFO clamps them already; the

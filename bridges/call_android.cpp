@@ -17,9 +17,7 @@ CallAndroid::~CallAndroid() {
   if (g_instance == this) g_instance = nullptr;
 }
 
-CallAndroid* CallAndroid::Instance() {
-  return g_instance;
-}
+CallAndroid* CallAndroid::Instance() { return g_instance; }
 
 void CallAndroid::Call(const char* method, bool catch_errors) {
   if (!catch_errors) {
@@ -64,9 +62,7 @@ void CallAndroid::loginByWX() {
   if (g_instance) g_instance->Call("loginByWX", false);
 }
 
-void CallAndroid::getPlatformID(const std::string& id) {
-  save_.m_strPlatformID = id;
-}
+void CallAndroid::getPlatformID(const std::string& id) { save_.m_strPlatformID = id; }
 
 void CallAndroid::getPlayerAccount(const std::string& account) {
   save_.m_strAccountID = account;
@@ -74,9 +70,7 @@ void CallAndroid::getPlayerAccount(const std::string& account) {
   if (onPlayerAccount) onPlayerAccount();
 }
 
-void CallAndroid::getHighGradeAccount() {
-  save_.g_bIsHighLevel = true;
-}
+void CallAndroid::getHighGradeAccount() { save_.g_bIsHighLevel = true; }
 
 void CallAndroid::setMyAge(const std::string& age) {
   int value = 0;
@@ -100,15 +94,24 @@ void CallAndroid::watchVideoComplete() {
 }
 
 bool CallAndroid::Answer(const std::string& method, const std::string& argument) {
-  if (method == "getPlatformID") getPlatformID(argument);
-  else if (method == "getPlayerAccount") getPlayerAccount(argument);
-  else if (method == "getHighGradeAccount") getHighGradeAccount();
-  else if (method == "setMyAge") setMyAge(argument);
-  else if (method == "watchVideoComplete") watchVideoComplete();
-  else if (method == "showYybLoginBtn") { if (onYybLoginButtons) onYybLoginButtons(true); }
-  else if (method == "hideYybLoginBtn") { if (onYybLoginButtons) onYybLoginButtons(false); }
-  else if (method == "playerIsUnderAge" || method == "showPromptText" || method == "closeGameEndFrame") {}
-  else return false;
+  if (method == "getPlatformID")
+    getPlatformID(argument);
+  else if (method == "getPlayerAccount")
+    getPlayerAccount(argument);
+  else if (method == "getHighGradeAccount")
+    getHighGradeAccount();
+  else if (method == "setMyAge")
+    setMyAge(argument);
+  else if (method == "watchVideoComplete")
+    watchVideoComplete();
+  else if (method == "showYybLoginBtn") {
+    if (onYybLoginButtons) onYybLoginButtons(true);
+  } else if (method == "hideYybLoginBtn") {
+    if (onYybLoginButtons) onYybLoginButtons(false);
+  } else if (method == "playerIsUnderAge" || method == "showPromptText" ||
+             method == "closeGameEndFrame") {
+  } else
+    return false;
   return true;
 }
 

@@ -29,10 +29,10 @@ class CallAndroid {
   static CallAndroid* Instance();
 
   // ---- Outgoing (no-ops when there is no instance) ----
-  static void Call_AppQuit();               // "exitGame"; a host error propagates
-  static void callAndroidLogin();           // "showPrivicePrompt"
-  static void callAndroidOppoMoreGame();    // "showOppoMoreGame"
-  static void showInterstitialForAndroid(); // "showInterstitial"
+  static void Call_AppQuit();                // "exitGame"; a host error propagates
+  static void callAndroidLogin();            // "showPrivicePrompt"
+  static void callAndroidOppoMoreGame();     // "showOppoMoreGame"
+  static void showInterstitialForAndroid();  // "showInterstitial"
   static void showVideoForAndroid(std::function<void()> callBack, int nRewardType);  // "showVideo"
   static void loginByQQ();  // a host error propagates
   static void loginByWX();  // a host error propagates

@@ -148,8 +148,7 @@ std::optional<AiAnswer> AiDriver::updataNowPlayTime() {
       search_->_time_out.store(1, std::memory_order_relaxed);
       search_->RequestStop();
     }
-    if (m_nAIThinkTime >= m_nAIThinkTimeMax + kTimeOutFallbackTicks && !m_bFallbackDone)
-      fallback();
+    if (m_nAIThinkTime >= m_nAIThinkTimeMax + kTimeOutFallbackTicks && !m_bFallbackDone) fallback();
     if (!m_bFallbackDone) return std::nullopt;
   }
 

@@ -47,7 +47,7 @@ struct AiRequest {
 
 // A move handed to the match.
 struct AiAnswer {
-  uint64_t id = 0;       // the request it answers
+  uint64_t id = 0;  // the request it answers
   int x = 0;
   int y = 0;
   bool fallback = false;  // chosen by the quick AI instead of the search
@@ -89,8 +89,8 @@ class AiDriver {
   void SetTableAllocator(GameInfo::TableAllocator allocate);
 
   // --- Hand-over fields ------------------------------------------------------
-  std::atomic<bool> m_bIsAIStart{false};        // a search request is running
-  std::atomic<bool> m_bIsThreadOver{false};     // the answer is in m_nAIPutX/Y
+  std::atomic<bool> m_bIsAIStart{false};     // a search request is running
+  std::atomic<bool> m_bIsThreadOver{false};  // the answer is in m_nAIPutX/Y
   std::atomic<int> m_nAIPutX{0};
   std::atomic<int> m_nAIPutY{0};
   std::atomic<bool> m_bTimeTooLongReset{false};  // timed out: the worker's answer is ignored

@@ -8,10 +8,10 @@
 
 namespace gomoku {
 
-inline constexpr int BW = 15;             // board width and height
-inline constexpr int kBoardPoints = 225;  // BW * BW
-inline constexpr int kPackedPoints = 256; // arrays indexed by packed point
-inline constexpr uint8_t PASS = 255;      // "no point"
+inline constexpr int BW = 15;              // board width and height
+inline constexpr int kBoardPoints = 225;   // BW * BW
+inline constexpr int kPackedPoints = 256;  // arrays indexed by packed point
+inline constexpr uint8_t PASS = 255;       // "no point"
 
 // Cell values of the rule position, which double as side numbers.
 inline constexpr uint8_t White = 0;
@@ -35,7 +35,9 @@ constexpr int OPP(int side) { return side ^ 1; }
 // Side to move after num stones: Black (1) when num is even.
 constexpr int getSIDE(int num) { return 1 - (num & 1); }
 template <class T>
-constexpr T MIN(T a, T b) { return a < b ? a : b; }
+constexpr T MIN(T a, T b) {
+  return a < b ? a : b;
+}
 
 // The move record of a match: packed points in playing order.
 struct POSFORMAT {

@@ -82,8 +82,7 @@ int GameInfo::QVC4(int side, DefTable* def) {
   if (_VC4TT[side]) {
     const VC4TTITEM& e = _VC4TT[side][TableIndexKey() % VC4TT_SIZE];
     const int q = e.p;
-    if (e.key == TableCheckKey() && e.value == INF && PosInBoard(q) &&
-        _layer1[q] == EmptyPoint) {
+    if (e.key == TableCheckKey() && e.value == INF && PosInBoard(q) && _layer1[q] == EmptyPoint) {
       if (def) {
         switch (_layer3[side][q]) {
           case FMP_33:
@@ -102,12 +101,8 @@ int GameInfo::QVC4(int side, DefTable* def) {
               XlFindDef_44(q, side, def);
             }
             break;
-          case FMP_4:
-            XlFindDef_4(q, side, def);
-            break;
-          case FMP_5:
-            Mark(def, opp, q);
-            break;
+          case FMP_4: XlFindDef_4(q, side, def); break;
+          case FMP_5: Mark(def, opp, q); break;
           default:
             QVC4_p(q, side, def);
             XlFindDef_D4(q, side, def);
@@ -145,15 +140,9 @@ int GameInfo::QVC4(int side, DefTable* def) {
   for (int i = 0; i < nScan; ++i) {
     const int p = scan[i];
     switch (_layer3[side][p]) {
-      case FMP_d4:
-        closedFour[n4++] = static_cast<uint8_t>(p);
-        break;
-      case FMP_d4p:
-        fourPlus[n4p++] = static_cast<uint8_t>(p);
-        break;
-      case FMP_43:
-        fourThree[n43++] = static_cast<uint8_t>(p);
-        break;
+      case FMP_d4: closedFour[n4++] = static_cast<uint8_t>(p); break;
+      case FMP_d4p: fourPlus[n4p++] = static_cast<uint8_t>(p); break;
+      case FMP_43: fourThree[n43++] = static_cast<uint8_t>(p); break;
       case FMP_433:
         if (!XlIsF(p)) fourThree[n43++] = static_cast<uint8_t>(p);
         break;
@@ -173,8 +162,7 @@ int GameInfo::QVC4(int side, DefTable* def) {
         Mark(def, opp, p);
         XlWriteVc4TT(INF, side, p);
         return INF;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -245,24 +233,20 @@ int GameInfo::QVC4_p(int p, int side, DefTable* def) {
   const int code = _layer3[side][p];
   switch (code) {
     case FMP_4:
-    case FMP_5:
-      return INF;
-    case FMP_44:
-      return (side == White || !m_bIsForbid) ? INF : -INF;
+    case FMP_5: return INF;
+    case FMP_44: return (side == White || !m_bIsForbid) ? INF : -INF;
     case FMP_33:
       // The defender's one reply stops one of the two threes at most, unless
       // it has a four (or a five) to answer with; then the chain would have
       // to go on by fours, and this is none.
       return !m_bIsForbid && DoubleThreeWins(*this, p, side) ? INF : -INF;
-    case FMP_L:
-      return m_bIsForbid ? -INF : INF;
+    case FMP_L: return m_bIsForbid ? -INF : INF;
     case FMP_433:
       // Without the rule a four like any other: its block may make the
       // defender a four, and the threes only win after it when that fails.
       if (m_bIsForbid) return -INF;
       break;
-    default:
-      break;
+    default: break;
   }
   if (!IsFourCode(code) && code != FMP_433) return -INF;
 
@@ -401,17 +385,12 @@ void GameInfo::XlFindDef_4(int p, int side, DefTable* def) {
   for (int l = 0; l < 4 && !Stopping(); ++l) {
     switch (before[l]) {
       case FSP_d3:
-      case FSP_3:
-        FindDefWalk(p, l, FMP_d4, FMP_5, def);
-        break;
+      case FSP_3: FindDefWalk(p, l, FMP_d4, FMP_5, def); break;
       case FSP_2:
         if (hasThree) FindDefWalk(p, l, FMP_3, FMP_3, def);
         break;
-      case FSP_4:
-        MarkStretchDoubleFours(p, l, FSP_DEAD, FSP_44, true, def);
-        break;
-      default:
-        break;
+      case FSP_4: MarkStretchDoubleFours(p, l, FSP_DEAD, FSP_44, true, def); break;
+      default: break;
     }
   }
   XlRemoveStone();
@@ -438,9 +417,7 @@ void GameInfo::XlFindDef_D4(int p, int side, DefTable* def) {
       continue;
     }
     switch (noted[line]) {
-      case FSP_d4p:
-        MarkStretchDoubleFours(p, line, FSP_d4, FSP_5, false, def);
-        [[fallthrough]];
+      case FSP_d4p: MarkStretchDoubleFours(p, line, FSP_d4, FSP_5, false, def); [[fallthrough]];
       case FSP_d4: {
         const int x = firstFive(Black);
         if (x == PASS) break;
@@ -452,11 +429,8 @@ void GameInfo::XlFindDef_D4(int p, int side, DefTable* def) {
         break;
       }
       case FSP_d3:
-      case FSP_3:
-        FindDefWalk(p, line, FMP_d4, FMP_5, def);
-        break;
-      default:
-        break;
+      case FSP_3: FindDefWalk(p, line, FMP_d4, FMP_5, def); break;
+      default: break;
     }
   }
   XlRemoveStone();
@@ -501,8 +475,7 @@ int GameInfo::XlBlockC4_p(int p, int side, int alpha, int beta, int depth, DefTa
       searched = true;
     } else {
       XlPutStone(q, opp);
-      r = marked ? XlAlphaBeta(side, alpha, beta, depth)
-                 : XlBlockC4(side, alpha, beta, depth, def);
+      r = marked ? XlAlphaBeta(side, alpha, beta, depth) : XlBlockC4(side, alpha, beta, depth, def);
       XlRemoveStone();
       searched = true;
     }

@@ -51,8 +51,8 @@ inline GameInfo::UndoEntry* GameInfo::SetLineCode(int side, int direction, int p
   uint8_t& point = _layer3[side][p];
   if (journal) *journal++ = {static_cast<uint16_t>(&cell - &_layer2[0][0][0]), cell, point};
   cell = code;
-  const uint32_t key = L2Key(_layer2[side][0][p], _layer2[side][1][p], _layer2[side][2][p],
-                             _layer2[side][3][p]);
+  const uint32_t key =
+      L2Key(_layer2[side][0][p], _layer2[side][1][p], _layer2[side][2][p], _layer2[side][3][p]);
   const uint8_t now = _L2toL3[side][key];
   if (now != point) SetPointCode(side, p, now);
   if (now == FMP_5) _p5[side] = static_cast<uint8_t>(p);
@@ -123,7 +123,8 @@ GameInfo::UndoEntry* GameInfo::XlPutStoneLine(int p, int line, int side, UndoEnt
 }
 
 bool GameInfo::XlPutStone(int p, int side) {
-  if (!PosInBoard(p) || _layer1[p] != EmptyPoint || _num >= kBoardPoints || (side != 0 && side != 1))
+  if (!PosInBoard(p) || _layer1[p] != EmptyPoint || _num >= kBoardPoints ||
+      (side != 0 && side != 1))
     return false;
   m_undoStart[_num] = m_nUndo;
   m_p5Before[_num][0] = _p5[0];
@@ -198,13 +199,10 @@ bool GameInfo::XlIsF(int p) {
   if (!m_bIsForbid || Exiting() || !PosInBoard(p) || _layer1[p] != EmptyPoint) return false;
   switch (_layer3[Black][p]) {
     case FMP_33:
-    case FMP_433:
-      return XlIs33F(p);
+    case FMP_433: return XlIs33F(p);
     case FMP_44:
-    case FMP_L:
-      return true;
-    default:
-      return false;
+    case FMP_L: return true;
+    default: return false;
   }
 }
 

@@ -148,9 +148,7 @@ class GameInfo {
   // Writes the candidate moves of side to ml (room for kBoardPoints) in
   // history order; att kMoveGenDefence keeps only defences and fours.
   int XlMoveGen(uint8_t* ml, int side, int att, DefTable* def, bool narrow);
-  bool TimedOut() const {
-    return m_bBudgetSpent || _time_out.load(std::memory_order_relaxed) != 0;
-  }
+  bool TimedOut() const { return m_bBudgetSpent || _time_out.load(std::memory_order_relaxed) != 0; }
   // Search stops when either flag is set.
   bool Stopping() const { return Exiting() || TimedOut(); }
   // A stop request of this object alone, beside the shared exit flag: the AI

@@ -31,7 +31,9 @@ GameInfo& LevelPlayer::SearchEngine() {
   return *search_;
 }
 
-void LevelPlayer::PrepareSearch() { SearchEngine().PrepareSearch(SearchLimits::ForLevel(m_nLevel, m_bForbid)); }
+void LevelPlayer::PrepareSearch() {
+  SearchEngine().PrepareSearch(SearchLimits::ForLevel(m_nLevel, m_bForbid));
+}
 
 int LevelPlayer::ChooseQuick(const POSFORMAT& record) {
   LoadMatchRecord(board_, record);

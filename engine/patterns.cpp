@@ -2,6 +2,7 @@
 
 namespace gomoku {
 
+// clang-format off
 const uint8_t _xl_gene[128][5] = {
     // keys 0..31
     {1,1,1,1,1}, {1,2,2,2,0}, {2,2,2,0,2}, {3,4,4,0,0}, {2,2,0,2,2}, {3,4,0,4,0}, {4,4,0,0,4}, {6,7,0,0,0},
@@ -24,6 +25,7 @@ const uint8_t _xl_gene[128][5] = {
     {0,1,1,1,1}, {0,3,3,3,0}, {0,3,3,0,3}, {0,5,5,0,0}, {0,3,0,3,3}, {0,5,0,5,0}, {0,5,0,0,5}, {0,8,0,0,0},
     {0,0,3,3,3}, {0,0,5,5,0}, {0,0,5,0,5}, {0,0,8,0,0}, {0,0,0,5,5}, {0,0,0,8,0}, {0,0,0,0,8}, {0,0,0,0,0},
 };
+// clang-format on
 
 namespace {
 
@@ -149,9 +151,7 @@ uint8_t ClosedFourCode(const LineCounts& k) {
   return (k.two > 0 || k.closed3 > 0) ? FMP_d4p : FMP_d4;
 }
 
-uint8_t ThreeCode(const LineCounts& k) {
-  return (k.two > 0 || k.closed3 > 0) ? FMP_3p : FMP_3;
-}
+uint8_t ThreeCode(const LineCounts& k) { return (k.two > 0 || k.closed3 > 0) ? FMP_3p : FMP_3; }
 
 uint8_t ClassifyBlack(const LineCounts& k) {
   const int fours = k.closed4 + k.closed4p + k.open4;

@@ -237,8 +237,7 @@ void QuickAi::UpgradeAfterLines(int x, int y, int color, ScoreList& s, const Mar
 
   // A four and a three.
   if ((!open4.empty() || !closed4.empty()) && !three.empty()) {
-    if (!open4.empty() || (s[closed4[0] + 10] == 0 && s[closed4[0]] > 0))
-      s[three[0]] = fourValue;
+    if (!open4.empty() || (s[closed4[0] + 10] == 0 && s[closed4[0]] > 0)) s[three[0]] = fourValue;
   }
   // Two fours.
   if (!closed4.empty() && (closed4.size() >= 2 || !open4.empty())) s[closed4[0]] = fourValue;
@@ -407,7 +406,8 @@ int QuickAi::lowLevelAI() {
     }
     const std::vector<int>& pool = preferred.empty() ? empty : preferred;
     if (pool.empty()) return PASS;
-    const int p = pool[std::uniform_int_distribution<int>(0, static_cast<int>(pool.size()) - 1)(m_rng)];
+    const int p =
+        pool[std::uniform_int_distribution<int>(0, static_cast<int>(pool.size()) - 1)(m_rng)];
     x = POSX(p);
     y = POSY(p);
   }

@@ -48,15 +48,15 @@ class QuickAi {
 
   // Pattern weights: the plain name for a pattern of the AI's colour, ANTI_ for
   // the other colour.
-  static constexpr int CHENGWU = 130, ANTI_CHENGWU = 110;    // five
-  static constexpr int HUOSI = 93, ANTI_HUOSI = 87;          // open four
-  static constexpr int CHONGSI = 80, ANTI_CHONGSI = 74;      // closed four
-  static constexpr int LIANSAN = 70, ANTI_LIANSAN = 63;      // three in a row
-  static constexpr int TIAOSAN = 70, ANTI_TIAOSAN = 62;      // split three
-  static constexpr int MIANSAN = 60, ANTI_MIANSAN = 53;      // closed three
-  static constexpr int LIANER = 50, ANTI_LIANER = 43;        // two in a row
-  static constexpr int TIAOER = 50, ANTI_TIAOER = 42;        // split two
-  static constexpr int DATIAOER = 40, ANTI_DATIAOER = 32;    // wide split two
+  static constexpr int CHENGWU = 130, ANTI_CHENGWU = 110;  // five
+  static constexpr int HUOSI = 93, ANTI_HUOSI = 87;        // open four
+  static constexpr int CHONGSI = 80, ANTI_CHONGSI = 74;    // closed four
+  static constexpr int LIANSAN = 70, ANTI_LIANSAN = 63;    // three in a row
+  static constexpr int TIAOSAN = 70, ANTI_TIAOSAN = 62;    // split three
+  static constexpr int MIANSAN = 60, ANTI_MIANSAN = 53;    // closed three
+  static constexpr int LIANER = 50, ANTI_LIANER = 43;      // two in a row
+  static constexpr int TIAOER = 50, ANTI_TIAOER = 42;      // split two
+  static constexpr int DATIAOER = 40, ANTI_DATIAOER = 32;  // wide split two
   // Declared with the others; the evaluator does not score them.
   static constexpr int MIANER = 40, ANTI_MIANER = 33;
   static constexpr int YI = 20, ANTI_YI = 13;

@@ -43,8 +43,8 @@ struct LadderScore {
 };
 
 struct LadderOptions {
-  int weakerLevel = 0;     // plays against weakerLevel + 1
-  int openings = 20;       // each played twice, colours swapped
+  int weakerLevel = 0;  // plays against weakerLevel + 1
+  int openings = 20;    // each played twice, colours swapped
   int openingStones = 2;
   uint32_t seed = 1;
   bool forbid = false;

@@ -36,7 +36,7 @@ uint32_t NextRandom(uint32_t& state) {
 // the stone allows, all within 4..10.
 int OpeningCandidates(int x, int y, uint8_t* out) {
   auto usable = [](int v) { return v >= 4 && v <= 10; };
-  const bool midX = x > 3 && x < 11, midY = y > 3 && y < 11;
+  const bool midX = x > 3 && x<11, midY = y> 3 && y < 11;
   int n = 0;
   for (int k = 1; k <= 2; ++k) {
     const int xa = x - k, xb = x + k, ya = y - k, yb = y + k;

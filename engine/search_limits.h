@@ -36,12 +36,12 @@ inline constexpr int kMoveGenDefence = 4;
 
 // What the search says after each completed iteration of a clock search.
 struct IterationReport {
-  int depth = 0;         // the iteration's full-width depth
-  int reach = 0;         // its depth with the threat extensions
-  int value = 0;         // its value for the side to move
-  uint64_t nodes = 0;    // search nodes so far
-  uint64_t vc4Nodes = 0; // four-threat nodes so far
-  double seconds = 0;    // since the search started
+  int depth = 0;            // the iteration's full-width depth
+  int reach = 0;            // its depth with the threat extensions
+  int value = 0;            // its value for the side to move
+  uint64_t nodes = 0;       // search nodes so far
+  uint64_t vc4Nodes = 0;    // four-threat nodes so far
+  double seconds = 0;       // since the search started
   std::vector<uint8_t> pv;  // the principal variation from the root
 };
 

@@ -184,14 +184,10 @@ int GameInfo::XlReadHashTT(int alpha, int beta, int depth) {
   const HASHTTITEM& e = _hashTT[TableIndexKey() % HASHTT_SIZE];
   if (e.key != TableCheckKey() || e.depth < depth || e.std_depth < _std_depth) return UNV;
   switch (e.flag) {
-    case HTTEXACT:
-      return e.value;
-    case HTTALPHA:
-      return alpha >= e.value ? alpha : UNV;
-    case HTTBETA:
-      return e.value >= beta ? beta : UNV;
-    default:
-      return UNV;
+    case HTTEXACT: return e.value;
+    case HTTALPHA: return alpha >= e.value ? alpha : UNV;
+    case HTTBETA: return e.value >= beta ? beta : UNV;
+    default: return UNV;
   }
 }
 

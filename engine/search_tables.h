@@ -54,9 +54,9 @@ struct HASHTTITEM {
 static_assert(sizeof(HASHTTITEM) == 8);
 
 struct VC4TTITEM {
-  uint32_t key;   // the position's check key
-  int8_t value;   // INF: a win; below INF: no win by fours (a refutation)
-  uint8_t p;      // the winning point; PASS for a refutation
+  uint32_t key;  // the position's check key
+  int8_t value;  // INF: a win; below INF: no win by fours (a refutation)
+  uint8_t p;     // the winning point; PASS for a refutation
   uint8_t pad[2];
 };
 static_assert(sizeof(VC4TTITEM) == 8);
@@ -93,8 +93,10 @@ constexpr KeyTable MakeKeys(uint64_t seed) {
 
 // The Zobrist keys [side][point]: fixed well-mixed 32-bit numbers, computed at
 // compile time so they are constant data.
-inline constexpr zobrist_detail::KeyTable _Z_Index = zobrist_detail::MakeKeys(0x5A0B1C2D3E4F6071ull);
-inline constexpr zobrist_detail::KeyTable _Z_Check = zobrist_detail::MakeKeys(0x0F1E2D3C4B5A6978ull);
+inline constexpr zobrist_detail::KeyTable _Z_Index =
+    zobrist_detail::MakeKeys(0x5A0B1C2D3E4F6071ull);
+inline constexpr zobrist_detail::KeyTable _Z_Check =
+    zobrist_detail::MakeKeys(0x0F1E2D3C4B5A6978ull);
 // Folded into both keys while the forbidden rule is on, so results found under
 // one rule are never read under the other.
 inline constexpr uint32_t kRuleIndexKey = 0x9E3779B9u;

@@ -11,6 +11,7 @@ const std::vector<std::string>& SignaturePositions() {
   // Mid-game positions of seeded games of the quick AI against itself, 14 to
   // 37 moves, nobody with a five point. Literal, so the bench never changes
   // with the code that made them.
+  // clang-format off
   static const std::vector<std::string> positions = {
     "5,9 10,6 7,9 6,9 5,7 5,8 6,8 4,6 9,11 8,10 7,7 8,6 7,8 7,6 9,6 6,7 8,5 3,10 4,9 3,11 7,11 7,10 8,11 6,11 6,10",
     "7,4 5,6 7,6 7,5 9,6 8,6 8,5 6,3 11,8 10,7 6,7 5,8 10,3 9,4 6,4 5,7 5,5 6,6 8,4 3,9 4,8 5,10 5,9 4,4 7,3 4,6 9,1 8,2 2,6 3,7 6,2 9,5 5,1 4,0 6,8 4,5",
@@ -29,6 +30,7 @@ const std::vector<std::string>& SignaturePositions() {
     "5,5 10,9 6,6 7,7 6,5 6,7 4,5 7,5 2,5 3,5 7,6 8,7 5,7 10,7 9,7 10,8 10,6 10,11 10,10 5,6 8,8 11,5",
     "8,5 4,7 6,7 5,8 6,9 6,8 7,8 5,10 5,6 4,5 9,10 8,9 4,6 5,9 5,11 4,10 3,11 8,6 7,7 6,10 7,10 7,9 4,11 6,11 1,11 2,11 2,10 8,10 9,11 7,12 4,9 7,11 4,8",
   };
+  // clang-format on
   return positions;
 }
 

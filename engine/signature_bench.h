@@ -21,7 +21,7 @@ namespace gomoku {
 class GameInfo;
 
 struct SignatureBench {
-  uint64_t nodes = 0;      // search and four-threat nodes, every position
+  uint64_t nodes = 0;  // search and four-threat nodes, every position
   uint64_t positions = 0;
   double seconds = 0;
   std::vector<int> moves;  // the move chosen in each position (packed point)

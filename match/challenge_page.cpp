@@ -24,26 +24,18 @@ constexpr float kStageButtonWidth = 318;
 constexpr float kStageButtonHeight = 132;
 constexpr float kPanelMargin = 15;
 
-UIManager& Ui() {
-  return *UIManager::Instance();
-}
+UIManager& Ui() { return *UIManager::Instance(); }
 
-GameSave& Save() {
-  return Ui().save();
-}
+GameSave& Save() { return Ui().save(); }
 
 std::string StageKey(int L, int s, std::string_view suffix) {
   return std::string(keys::kChallengeStagePrefix) + std::to_string(L) + "_" + std::to_string(s) +
          std::string(suffix);
 }
 
-std::string LevelPath(int L) {
-  return std::string(kLevelList) + "/btn_level_" + std::to_string(L);
-}
+std::string LevelPath(int L) { return std::string(kLevelList) + "/btn_level_" + std::to_string(L); }
 
-std::string PanelPath(int L) {
-  return std::string(kPanels) + "/Panel" + std::to_string(L);
-}
+std::string PanelPath(int L) { return std::string(kPanels) + "/Panel" + std::to_string(L); }
 
 }  // namespace
 
@@ -72,9 +64,7 @@ void ChallengePage::Register() {
   UIManager::RegisterPage(kName, [](Node& page) { page.AddBehaviour<ChallengePage>(); });
 }
 
-ChallengePage::ChallengePage() {
-  Instance = this;
-}
+ChallengePage::ChallengePage() { Instance = this; }
 
 ChallengePage::~ChallengePage() {
   if (Instance == this) Instance = nullptr;
@@ -203,9 +193,7 @@ void ChallengePage::refreshStageInfo() {
   }
 }
 
-int ChallengePage::getNowLevelStageCount() const {
-  return challenge::StageCount(m_nSelectLevel);
-}
+int ChallengePage::getNowLevelStageCount() const { return challenge::StageCount(m_nSelectLevel); }
 
 bool ChallengePage::readStageStep(int n, std::string* why) {
   challenge::StageStones stones;

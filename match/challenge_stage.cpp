@@ -60,9 +60,8 @@ bool ParseAnswerStage(std::string_view text, std::vector<int>* out, std::string*
   size_t start = 0;
   while (true) {
     const size_t comma = text.find(',', start);
-    const std::string_view item =
-        Trim(text.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                : comma - start));
+    const std::string_view item = Trim(text.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     const int v = Coordinate(item);
     if (v == 0) {
       *why = item.empty() ? "an empty number" : Quoted(item) + " is not a number from 1 to 15";
@@ -118,17 +117,13 @@ std::string_view LevelWord(int level) {
   return level >= 0 && level < kLevelCount ? kWords[level] : std::string_view();
 }
 
-int StageCount(int level) {
-  return level >= 0 && level < kLevelCount ? kStages[level] : 0;
-}
+int StageCount(int level) { return level >= 0 && level < kLevelCount ? kStages[level] : 0; }
 
 std::string StageResource(int level, int stage) {
   return "Challenge/" + std::string(LevelWord(level)) + "/" + std::to_string(stage);
 }
 
-std::string AnswerResource(int level) {
-  return "Challenge/" + std::string(LevelWord(level));
-}
+std::string AnswerResource(int level) { return "Challenge/" + std::string(LevelWord(level)); }
 
 std::filesystem::path StageFile(const std::filesystem::path& dataDir, int level, int stage) {
   return dataDir / "Challenge" / std::string(LevelWord(level)) / (std::to_string(stage) + ".bytes");
@@ -150,8 +145,9 @@ bool ParseStage(const uint8_t* data, size_t size, StageStones* out, std::string*
   if (fault.empty()) {
     for (int k = 1; k <= kCellsRead; ++k) {
       const uint8_t code = data[kFirstCell - 1 + k];
-      std::vector<int>* list =
-          code == kBlackCode ? &stones.black : code == kWhiteCode ? &stones.white : nullptr;
+      std::vector<int>* list = code == kBlackCode   ? &stones.black
+                               : code == kWhiteCode ? &stones.white
+                                                    : nullptr;
       if (!list) continue;
       list->push_back(CellX(k));
       list->push_back(CellY(k));

@@ -10,11 +10,11 @@ const std::array<std::string, 22> GameData::netLevelName = {
     "十级", "九级", "八级", "七级", "六级", "五级", "四级", "三级", "二级", "一级", "一段",
     "二段", "三段", "四段", "五段", "六段", "七段", "八段", "九段", "大师", "宗师", "棋圣"};
 
-const std::array<std::string, 5> GameData::str_challengeLevel = {
-    "初窥门径", "小试牛刀", "崭露头角", "信手拈来", "登峰造极"};
+const std::array<std::string, 5> GameData::str_challengeLevel = {"初窥门径", "小试牛刀", "崭露头角",
+                                                                 "信手拈来", "登峰造极"};
 
-const std::array<std::string, 5> GameData::str_gameLevel = {
-    "初出茅庐", "崭露头角", "炉火纯青", "出神入化", "登峰造极"};
+const std::array<std::string, 5> GameData::str_gameLevel = {"初出茅庐", "崭露头角", "炉火纯青",
+                                                            "出神入化", "登峰造极"};
 
 GameData& GameData::Instance() {
   static GameData instance;
@@ -47,12 +47,8 @@ int RankOn(const std::array<int, N>& thresholds, int value) {
 
 }  // namespace
 
-int GameData::NetRankIndex(int score) {
-  return RankOn(scoreNetLevel, score);
-}
+int GameData::NetRankIndex(int score) { return RankOn(scoreNetLevel, score); }
 
-int GameData::ExperienceRankIndex(int experience) {
-  return RankOn(scoreLevel, experience);
-}
+int GameData::ExperienceRankIndex(int experience) { return RankOn(scoreLevel, experience); }
 
 }  // namespace gomoku

@@ -27,8 +27,8 @@ inline constexpr int kStateOver = -3;
 inline constexpr int kStateRebuilding = -4;
 
 // Results (nIsWinner).
-inline constexpr int kResultWin = 0;        // the local player (two players: Black) won
-inline constexpr int kResultLoss = 1;       // the local player (two players: White) lost
+inline constexpr int kResultWin = 0;   // the local player (two players: Black) won
+inline constexpr int kResultLoss = 1;  // the local player (two players: White) lost
 inline constexpr int kResultDraw = 2;
 inline constexpr int kResultForbidden = 3;  // lost by a forbidden move
 
@@ -54,10 +54,9 @@ class GameData {
       0,    30,   60,   100,  180,  300,   500,   1000,  1600,  2300,  3100, 4000,
       5000, 6000, 7000, 8000, 9000, 10000, 11000, 12000, 13000, 14000, 15000};
   static const std::array<std::string, 23> singleLevelName;
-  static constexpr std::array<int, 22> scoreNetLevel = {0,    20,   50,   100,  180,  300,
-                                                        500,  700,  900,  1100, 1300, 1600,
-                                                        2000, 2400, 2800, 3200, 3600, 4000,
-                                                        4500, 5000, 5500, 6000};
+  static constexpr std::array<int, 22> scoreNetLevel = {
+      0,    20,   50,   100,  180,  300,  500,  700,  900,  1100, 1300,
+      1600, 2000, 2400, 2800, 3200, 3600, 4000, 4500, 5000, 5500, 6000};
   static const std::array<std::string, 22> netLevelName;
   static const std::array<std::string, 5> str_challengeLevel;
   // The AI levels' titles, shown wherever a level is named.

@@ -21,17 +21,11 @@ constexpr Color kNumberRed{230, 40, 30, 255};
 constexpr Color kOnBlack{255, 255, 255, 255};
 constexpr Color kOnWhite{0, 0, 0, 255};
 
-UIManager& Ui() {
-  return *UIManager::Instance();
-}
+UIManager& Ui() { return *UIManager::Instance(); }
 
-double FrameSeconds() {
-  return Ui().services().clock->Seconds();
-}
+double FrameSeconds() { return Ui().services().clock->Seconds(); }
 
-std::string Counter(int n) {
-  return n >= 100 ? "99+" : std::to_string(n);
-}
+std::string Counter(int n) { return n >= 100 ? "99+" : std::to_string(n); }
 
 const char* kMenus[] = {"bg/btn_normal_more", "bg/btn_challenge_more", "bg/playVsNet/btn_net_more",
                         "bg/playVsNet/btn_net_level_more"};
@@ -91,7 +85,8 @@ void GamePage::Start() {
   LayOutForMode();
   ShowPanels();
 
-  if (data_.nGameMode == kModeChallenge) session_->SetChallengePosition(ChallengePage::InitialMoves(save_));
+  if (data_.nGameMode == kModeChallenge)
+    session_->SetChallengePosition(ChallengePage::InitialMoves(save_));
   session_->initForGameType();
   if (!IsOnline()) session_->initForGameStart(true);
   RefreshCounters();
@@ -134,19 +129,16 @@ void GamePage::BindButtons() {
 }
 
 void GamePage::ToggleMenu(const char* more) {
-  if (Node* menu = node().Find(std::string(more) + "/spr_package_bg")) menu->visible = !menu->visible;
+  if (Node* menu = node().Find(std::string(more) + "/spr_package_bg"))
+    menu->visible = !menu->visible;
 }
 
 void GamePage::LayOutForMode() {
   std::string title;
   const char* menu = "bg/btn_normal_more";
   switch (data_.nGameMode) {
-    case kModeAI:
-      title = GameData::str_gameLevel[std::clamp(data_.m_nAILevel, 0, 4)];
-      break;
-    case kModeTwoPlayers:
-      title = "双人对弈";
-      break;
+    case kModeAI: title = GameData::str_gameLevel[std::clamp(data_.m_nAILevel, 0, 4)]; break;
+    case kModeTwoPlayers: title = "双人对弈"; break;
     case kModeChallenge:
       title = GameData::str_challengeLevel[std::clamp(save_.m_nChallengeLevel, 0, 4)] + " 第" +
               std::to_string(save_.m_nChallengeStage) + "关";
@@ -190,9 +182,7 @@ void GamePage::ShowPanels() {
       my_name = "黑方";
       rival_name = "白方";
       break;
-    default:
-      rival_name = "对手";
-      break;
+    default: rival_name = "对手"; break;
   }
   SetText("bg/myInfo/text_name", my_name);
   SetText("bg/myInfo/text_level", data_.nGameMode == kModeTwoPlayers ? "" : my_level);
@@ -268,8 +258,8 @@ void GamePage::clickStart(Vec2) {
   armed_ = false;
   if (!session_ || session_->bGameOver) return;
   const int state = data_.m_nGameState;
-  if (data_.nGameMode != kModeTwoPlayers &&
-      (!session_->m_bIsMyTurn || state == kStateLayout || state == kStateBlocked || state == kStateRebuilding))
+  if (data_.nGameMode != kModeTwoPlayers && (!session_->m_bIsMyTurn || state == kStateLayout ||
+                                             state == kStateBlocked || state == kStateRebuilding))
     return;
   const double now = FrameSeconds();
   const double gap = (IsOnline() ? kOnlineTapGapMs : kTapGapMs) / 1000.0;
@@ -393,7 +383,8 @@ void GamePage::RecolourStepNumbers() {
     auto* label = s->FindAs<Label>("text_step");
     if (!label) continue;
     const bool newest = i + 1 == allChessPieces.size();
-    label->textColor = newest ? kNumberRed : (s->name() == "BlackChessPieces" ? kOnBlack : kOnWhite);
+    label->textColor =
+        newest ? kNumberRed : (s->name() == "BlackChessPieces" ? kOnBlack : kOnWhite);
     label->visible = all || newest;
   }
 }
@@ -517,12 +508,14 @@ void GamePage::ShowForbidChooser(bool shown) {
 }
 
 void GamePage::SetColourChoosersEnabled(bool enabled) {
-  for (const char* b : {"bg/selectColorFrame/btn_select_black", "bg/selectColorFrame/btn_select_white"})
+  for (const char* b :
+       {"bg/selectColorFrame/btn_select_black", "bg/selectColorFrame/btn_select_white"})
     if (Node* n = node().Find(b)) n->enabled = enabled;
 }
 
 void GamePage::SetForbidChoosersEnabled(bool enabled) {
-  for (const char* b : {"bg/selectForbidFrame/btn_forbidOpen", "bg/selectForbidFrame/btn_forbidClose"})
+  for (const char* b :
+       {"bg/selectForbidFrame/btn_forbidOpen", "bg/selectForbidFrame/btn_forbidClose"})
     if (Node* n = node().Find(b)) n->enabled = enabled;
 }
 
@@ -548,9 +541,7 @@ void GamePage::ShowSideToMove(int side) {
   ShowTurn(side == Black);
 }
 
-void GamePage::ShowPlayTime(const std::string& text) {
-  SetText("bg/text_time", text);
-}
+void GamePage::ShowPlayTime(const std::string& text) { SetText("bg/text_time", text); }
 
 void GamePage::ShowBanner(const std::string& text) {
   SetText("bg/banner/text_banner", text);
@@ -585,24 +576,16 @@ void GamePage::StartRewardedVideo(std::function<void()>) {
       0);
 }
 
-void GamePage::OpenResults(int nIsWinner) {
-  OverPage::Show(nIsWinner);
-}
+void GamePage::OpenResults(int nIsWinner) { OverPage::Show(nIsWinner); }
 
 // ---------------------------------------------------------------------------
 // The results panel's side
 
-int GamePage::MoveCount() const {
-  return session_ ? session_->Record().num : 0;
-}
+int GamePage::MoveCount() const { return session_ ? session_->Record().num : 0; }
 
-int GamePage::PlaySeconds() const {
-  return session_ ? session_->m_nGameTime : 0;
-}
+int GamePage::PlaySeconds() const { return session_ ? session_->m_nGameTime : 0; }
 
-bool GamePage::PlayerFirst() const {
-  return !session_ || session_->m_bIsFirst;
-}
+bool GamePage::PlayerFirst() const { return !session_ || session_->m_bIsFirst; }
 
 bool GamePage::HasNextStage() const {
   return save_.m_nChallengeStage < challenge::StageCount(save_.m_nChallengeLevel);
@@ -647,8 +630,6 @@ void GamePage::RefreshStageList() {
   if (ChallengePage::Instance) ChallengePage::Instance->refreshStageInfo();
 }
 
-void GamePage::CloseMatchScreen() {
-  Close();
-}
+void GamePage::CloseMatchScreen() { Close(); }
 
 }  // namespace gomoku

@@ -13,9 +13,7 @@ void LevelChoosePage::Register() {
   UIManager::RegisterPage(kName, [](Node& page) { page.AddBehaviour<LevelChoosePage>(); });
 }
 
-LevelChoosePage::LevelChoosePage() {
-  Instance = this;
-}
+LevelChoosePage::LevelChoosePage() { Instance = this; }
 
 LevelChoosePage::~LevelChoosePage() {
   if (Instance == this) Instance = nullptr;
@@ -25,8 +23,8 @@ LevelChoosePage::~LevelChoosePage() {
 void LevelChoosePage::Start() {
   UIManager& ui = *UIManager::Instance();
   GameSave& save = ui.save();
-  logic_ = std::make_unique<LevelChooseLogic>(GameData::Instance(), save,
-                                              ui.services().adsAllowRating);
+  logic_ =
+      std::make_unique<LevelChooseLogic>(GameData::Instance(), save, ui.services().adsAllowRating);
   for (int level = 0; level < 5; ++level) {
     const std::string button = "btn_level_" + std::to_string(level);
     OnClick(button, [this, level] { ChooseLevel(level); });
@@ -62,7 +60,8 @@ void LevelChoosePage::unlockSelect() {
 }
 
 void LevelChoosePage::refreshGold() {
-  SetText("goldTextBg/playerGold", std::to_string(UIManager::Instance()->save().simulateGold.Get()));
+  SetText("goldTextBg/playerGold",
+          std::to_string(UIManager::Instance()->save().simulateGold.Get()));
 }
 
 }  // namespace gomoku

@@ -44,15 +44,12 @@ void MatchSession::initForGameType() {
       view_.ShowColourChooser(true);
       view_.ShowForbidChooser(IsSearchLevel(data_.m_nAILevel));
       break;
-    case kModeTwoPlayers:
-      view_.ShowForbidChooser(true);
-      break;
+    case kModeTwoPlayers: view_.ShowForbidChooser(true); break;
     case kModeChallenge:
       data_.m_nGameState = kStateLayout;
       engine_.m_bIsForbid = false;  // until the match start reads the saved setting
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -178,8 +175,8 @@ void MatchSession::ForbidOffCallBack() {
 void MatchSession::OnBoardTap(int x, int y) {
   if (bGameOver) return;
   const int state = data_.m_nGameState;
-  if (data_.nGameMode != kModeTwoPlayers &&
-      (!m_bIsMyTurn || state == kStateLayout || state == kStateBlocked || state == kStateRebuilding))
+  if (data_.nGameMode != kModeTwoPlayers && (!m_bIsMyTurn || state == kStateLayout ||
+                                             state == kStateBlocked || state == kStateRebuilding))
     return;
   showChessOnBoard(x, y, false);
 }
@@ -362,8 +359,9 @@ void MatchSession::delayShowResult() {
 void MatchSession::RequestAiMove(int delayMs) {
   if (!ai_ || bGameOver) return;
   const MatchAi::Kind kind =
-      (!IsSearchLevel(data_.m_nAILevel) || engine_._pos.num > kQuickAiAfterMoves) ? MatchAi::Kind::kQuick
-                                                                      : MatchAi::Kind::kSearch;
+      (!IsSearchLevel(data_.m_nAILevel) || engine_._pos.num > kQuickAiAfterMoves)
+          ? MatchAi::Kind::kQuick
+          : MatchAi::Kind::kSearch;
   m_bAiPending = true;
   const unsigned generation = m_nMatchGeneration;
   auto ask = [this, kind, generation] {
@@ -405,8 +403,8 @@ void MatchSession::PlayClockTick() {
 
 void MatchSession::RefreshForbiddenMarks() {
   m_vecForbidMarks.clear();
-  const bool shownMode =
-      data_.nGameMode == kModeTwoPlayers || (data_.nGameMode == kModeAI && IsSearchLevel(data_.m_nAILevel));
+  const bool shownMode = data_.nGameMode == kModeTwoPlayers ||
+                         (data_.nGameMode == kModeAI && IsSearchLevel(data_.m_nAILevel));
   if (engine_.m_bIsForbid && shownMode && save_.ISShowForbid.Get() == 1 &&
       engine_._pos.num > kForbidMarksAfterMoves && engine_.XlLoadPosFormat(engine_._pos)) {
     for (int y = 0; y < BW; ++y) {
@@ -446,9 +444,8 @@ void MatchSession::moveBackCallBack() {
   // 2. Against the AI an undo costs a credit.
   if (aiOrChallenge) {
     if (save_.myMoveBack.Get() <= 0) {
-      view_.AskConfirm(kTextUndoVideo, [this] {
-        view_.StartRewardedVideo([this] { save_.myMoveBack += 1; });
-      });
+      view_.AskConfirm(kTextUndoVideo,
+                       [this] { view_.StartRewardedVideo([this] { save_.myMoveBack += 1; }); });
       return;
     }
     save_.myMoveBack -= 1;

@@ -15,7 +15,8 @@ void MoveClock::changeChessPlayer(bool bIsMine, int nStepLimit) {
   myLabelShown = bIsMine;
   rivalLabelShown = !bIsMine;
   barFill = 1;
-  if (m_bIsNetUseAI && bIsMine) netUseAIPlayerLimitTime = wall_.UnixMillis() + int64_t{nStepLimit} * 1000;
+  if (m_bIsNetUseAI && bIsMine)
+    netUseAIPlayerLimitTime = wall_.UnixMillis() + int64_t{nStepLimit} * 1000;
   if (!Running()) tick_ = delays_.Interval(1000, [this] { updataNetTime(); });
 }
 

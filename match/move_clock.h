@@ -31,7 +31,7 @@ class MoveClock {
   static constexpr int kRedAt = 9;
   static constexpr Color kOrange{255, 136, 0, 255};  // (1, 0.5333, 0)
   static constexpr Color kRed{255, 0, 0, 255};
-  static constexpr Color kToMove{0, 255, 0, 255};      // (0.0018, 1, 0)
+  static constexpr Color kToMove{0, 255, 0, 255};       // (0.0018, 1, 0)
   static constexpr Color kWaiting{255, 240, 220, 255};  // (1, 0.9412, 0.8627)
 
   explicit MoveClock(const Clock& wall) : wall_(wall) {}
@@ -52,11 +52,11 @@ class MoveClock {
 
   // ---- What the screen shows ----
   bool m_bIsMyTurn = false;
-  int m_nGameTime = 0;             // seconds left for the side to move
-  int64_t netUseAIPlayerLimitTime = 0;  // Unix ms; 0: none
-  std::string text;                // "步时 mm:ss", on both labels
+  int m_nGameTime = 0;                                 // seconds left for the side to move
+  int64_t netUseAIPlayerLimitTime = 0;                 // Unix ms; 0: none
+  std::string text;                                    // "步时 mm:ss", on both labels
   bool myLabelShown = false, rivalLabelShown = false;  // the other is under its cover
-  float barFill = 1;               // of the side to move
+  float barFill = 1;                                   // of the side to move
   Color myColour = kToMove, rivalColour = kWaiting;
   bool Running() const { return tick_ && !tick_->IsEnded(); }
 

@@ -21,13 +21,9 @@ constexpr const char* kLosePicture = "result_lose";
 constexpr int kRivalHeadDefault = 3;
 constexpr int kHeadPictures = 4;
 
-UIManager& Ui() {
-  return *UIManager::Instance();
-}
+UIManager& Ui() { return *UIManager::Instance(); }
 
-GameSave& Save() {
-  return Ui().save();
-}
+GameSave& Save() { return Ui().save(); }
 
 OverPageHost*& HostSlot() {
   static OverPageHost* host = nullptr;
@@ -54,9 +50,7 @@ void OverPage::Register() {
   UIManager::RegisterPage(kName, [](Node& page) { page.AddBehaviour<OverPage>(); });
 }
 
-void OverPage::SetHost(OverPageHost* host) {
-  HostSlot() = host;
-}
+void OverPage::SetHost(OverPageHost* host) { HostSlot() = host; }
 
 OverPageHost& OverPage::Host() {
   static OverPageHost idle;
@@ -71,9 +65,7 @@ OverPage* OverPage::Show(int nType) {
   return page;
 }
 
-OverPage::OverPage() {
-  Instance = this;
-}
+OverPage::OverPage() { Instance = this; }
 
 OverPage::~OverPage() {
   *alive_ = false;
@@ -128,23 +120,12 @@ void OverPage::initWithType(int nType) {
   if (AudioManager* audio = AudioManager::Instance()) audio->playSound(line.sound);
 
   switch (mode) {
-    case kModeChallenge:
-      InitChallenge(nType);
-      break;
-    case kModeAI:
-      InitAgainstAi(nType);
-      break;
-    case kModeTwoPlayers:
-      InitLocal(nType);
-      break;
-    case kModeOnlineRandom:
-      InitOnlineRandom(nType);
-      break;
-    case kModeFriendRoom:
-      InitFriendRoom();
-      break;
-    default:
-      break;
+    case kModeChallenge: InitChallenge(nType); break;
+    case kModeAI: InitAgainstAi(nType); break;
+    case kModeTwoPlayers: InitLocal(nType); break;
+    case kModeOnlineRandom: InitOnlineRandom(nType); break;
+    case kModeFriendRoom: InitFriendRoom(); break;
+    default: break;
   }
   if (mode != kModeTwoPlayers && mode != kModeChallenge) ShowPlayers(mode);
   Shown("bg/players", mode != kModeTwoPlayers);
@@ -309,9 +290,7 @@ void OverPage::netGoOn() {
   closePage();
 }
 
-void OverPage::netFriendNextRound() {
-  Shown("bg/friendRound/btn_nextRound", false);
-}
+void OverPage::netFriendNextRound() { Shown("bg/friendRound/btn_nextRound", false); }
 
 void OverPage::netFriendOnceMore() {
   RoomResultState::Instance().send("ONE_MORE_ROUND_C2S", 0);

@@ -11,17 +11,11 @@ namespace gomoku {
 
 namespace {
 
-GameSave& Save() {
-  return UIManager::Instance()->save();
-}
+GameSave& Save() { return UIManager::Instance()->save(); }
 
-std::string Tab(int n) {
-  return "bg/btn_tab_" + std::to_string(n);
-}
+std::string Tab(int n) { return "bg/btn_tab_" + std::to_string(n); }
 
-std::string List(int n) {
-  return "bg/list_" + std::to_string(n);
-}
+std::string List(int n) { return "bg/list_" + std::to_string(n); }
 
 }  // namespace
 

@@ -15,9 +15,7 @@ std::string ExperienceTitle(int experience) {
   return GameData::singleLevelName[GameData::ExperienceRankIndex(experience)];
 }
 
-std::string NetTitle(int score) {
-  return GameData::netLevelName[GameData::NetRankIndex(score)];
-}
+std::string NetTitle(int score) { return GameData::netLevelName[GameData::NetRankIndex(score)]; }
 
 bool PlayerWonAgainstAi(int nType, bool playerFirst) {
   if (nType == kResultWin) return true;
@@ -55,9 +53,7 @@ ResultLine ResultLineFor(int mode, int nType, bool playerFirst) {
     return line;
   }
   switch (nType) {
-    case kResultWin:
-      line.text = playerFirst ? "黑棋胜" : "白棋胜";
-      break;
+    case kResultWin: line.text = playerFirst ? "黑棋胜" : "白棋胜"; break;
     case kResultForbidden:
       // Black lost by a forbidden move: White won, which is the player's loss
       // when the player had Black.

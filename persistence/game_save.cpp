@@ -51,9 +51,7 @@ const char* GameSave::AppVersion() {
   return VersionOverride().empty() ? GOMOKU_APP_VERSION : VersionOverride().c_str();
 }
 
-void GameSave::SetAppVersion(std::string version) {
-  VersionOverride() = std::move(version);
-}
+void GameSave::SetAppVersion(std::string version) { VersionOverride() = std::move(version); }
 
 StoredProperty<int> GameSave::PlainInt(std::string_view key, int default_value, bool flush) {
   return {[this, key, default_value] { return ReadInt(key, default_value); },
@@ -139,9 +137,7 @@ void GameSave::SetRatingCheck(std::function<bool()> check) {
   rating_check_ = check ? std::move(check) : [] { return true; };
 }
 
-KvStore& GameSave::Store() const {
-  return store_ ? *store_ : PlayerPrefs::Store();
-}
+KvStore& GameSave::Store() const { return store_ ? *store_ : PlayerPrefs::Store(); }
 
 int GameSave::ReadInt(std::string_view key, int default_value) const {
   return Store().GetInt(key, default_value);
@@ -188,18 +184,10 @@ void GameSave::RaiseIndexedLevel(std::string_view prefix, int n) {
   Store().Save();
 }
 
-int GameSave::getSimulateTableLevel(int n) {
-  return IndexedLevel(keys::kSimulateTablePrefix, n);
-}
-void GameSave::setSimulateTableLevel(int n) {
-  RaiseIndexedLevel(keys::kSimulateTablePrefix, n);
-}
-int GameSave::getSimulateChairLevel(int n) {
-  return IndexedLevel(keys::kSimulateChairPrefix, n);
-}
-void GameSave::setSimulateChairLevel(int n) {
-  RaiseIndexedLevel(keys::kSimulateChairPrefix, n);
-}
+int GameSave::getSimulateTableLevel(int n) { return IndexedLevel(keys::kSimulateTablePrefix, n); }
+void GameSave::setSimulateTableLevel(int n) { RaiseIndexedLevel(keys::kSimulateTablePrefix, n); }
+int GameSave::getSimulateChairLevel(int n) { return IndexedLevel(keys::kSimulateChairPrefix, n); }
+void GameSave::setSimulateChairLevel(int n) { RaiseIndexedLevel(keys::kSimulateChairPrefix, n); }
 
 int GameSave::ReadGold(std::string_view key) const {
   // A store edited by hand may hold anything an int can: it reads within the cap.
@@ -228,9 +216,7 @@ void GameSave::StoreAllGetGold(int64_t value) {
 namespace {
 
 // Adds 1; a counter at the top of int stays there instead of wrapping.
-int Incremented(int v) {
-  return v == std::numeric_limits<int>::max() ? v : v + 1;
-}
+int Incremented(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
 
 }  // namespace
 
@@ -299,21 +285,13 @@ void GameSave::CheckDailyCounters() {
   Store().Save();
 }
 
-int64_t GameSave::GetUnixTime() {
-  return Instance().UnixTimeMillis();
-}
+int64_t GameSave::GetUnixTime() { return Instance().UnixTimeMillis(); }
 
-int64_t GameSave::UnixTimeMillis() const {
-  return clock_->UnixMillis();
-}
+int64_t GameSave::UnixTimeMillis() const { return clock_->UnixMillis(); }
 
-int GameSave::StringLength(std::string_view oString) {
-  return DisplayLength(oString);
-}
+int GameSave::StringLength(std::string_view oString) { return DisplayLength(oString); }
 
-bool GameSave::IsSymbol(char32_t c) {
-  return IsNameSymbol(c);
-}
+bool GameSave::IsSymbol(char32_t c) { return IsNameSymbol(c); }
 
 bool GameSave::IsCanRate() {
   if (ReadInt(keys::kRate, 0) == 1 || QXIrate != 1) return false;

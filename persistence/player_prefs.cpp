@@ -17,13 +17,9 @@ void PlayerPrefs::Use(std::shared_ptr<KvStore> store) {
   Current() = store ? std::move(store) : KvStore::InMemory();
 }
 
-KvStore& PlayerPrefs::Store() {
-  return *Current();
-}
+KvStore& PlayerPrefs::Store() { return *Current(); }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) {
-  Store().SetInt(key, value);
-}
+void PlayerPrefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
   return Store().GetInt(key, defaultValue);
 }
@@ -33,23 +29,13 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
   return Store().GetString(key, defaultValue);
 }
-void PlayerPrefs::SetFloat(std::string_view key, float value) {
-  Store().SetFloat(key, value);
-}
+void PlayerPrefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
   return Store().GetFloat(key, defaultValue);
 }
-bool PlayerPrefs::HasKey(std::string_view key) {
-  return Store().HasKey(key);
-}
-void PlayerPrefs::DeleteKey(std::string_view key) {
-  Store().DeleteKey(key);
-}
-void PlayerPrefs::DeleteAll() {
-  Store().DeleteAll();
-}
-bool PlayerPrefs::Save() {
-  return Store().Save();
-}
+bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
+bool PlayerPrefs::Save() { return Store().Save(); }
 
 }  // namespace gomoku

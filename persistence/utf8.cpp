@@ -6,9 +6,7 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool InRange(unsigned char b, unsigned char lo, unsigned char hi) {
-  return b >= lo && b <= hi;
-}
+bool InRange(unsigned char b, unsigned char lo, unsigned char hi) { return b >= lo && b <= hi; }
 
 }  // namespace
 

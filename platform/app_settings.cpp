@@ -1,9 +1,8 @@
 #include "platform/app_settings.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace gomoku {
@@ -22,8 +21,8 @@ void Read(const Json& doc, const char* key, std::string& out, const std::string&
   }
 }
 
-void Read(const Json& doc, const char* key, int& out, int low, int high,
-          const std::string& source, std::vector<std::string>* problems) {
+void Read(const Json& doc, const char* key, int& out, int low, int high, const std::string& source,
+          std::vector<std::string>* problems) {
   if (!doc.contains(key)) return;
   if (doc[key].is_number_integer() && doc[key].get<long long>() >= low &&
       doc[key].get<long long>() <= high) {
@@ -69,13 +68,15 @@ AppSettings AppSettings::Parse(const std::string& text, const std::string& sourc
     if (problems) problems->push_back(source + " must hold one JSON object; the defaults are used");
     return s;
   }
-  static const char* kKnown[] = {"loginServer", "appVersion", "appKey", "infoHost", "storeId",
-                                 "moreGamesUrl", "serviceContact", "debugMenuTapsBefore",
-                                 "debugMenuTapsAfter"};
+  static const char* kKnown[] = {
+      "loginServer",       "appVersion",   "appKey",         "infoHost",
+      "storeId",           "moreGamesUrl", "serviceContact", "debugMenuTapsBefore",
+      "debugMenuTapsAfter"};
   for (const auto& item : doc.items()) {
     bool known = false;
     for (const char* k : kKnown) known = known || item.key() == k;
-    if (!known && problems) problems->push_back(source + ": unknown key \"" + item.key() + "\" ignored");
+    if (!known && problems)
+      problems->push_back(source + ": unknown key \"" + item.key() + "\" ignored");
   }
   Read(doc, "loginServer", s.loginServer, source, problems);
   Read(doc, "appVersion", s.appVersion, source, problems);

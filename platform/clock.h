@@ -28,7 +28,9 @@ class ManualClock final : public Clock {
       : unix_millis_(unix_millis) {}
 
   double Seconds() const override { return seconds_; }
-  int64_t UnixMillis() const override { return unix_millis_ + static_cast<int64_t>(seconds_ * 1000.0); }
+  int64_t UnixMillis() const override {
+    return unix_millis_ + static_cast<int64_t>(seconds_ * 1000.0);
+  }
 
   void Advance(double seconds) { seconds_ += seconds; }
   // Jumps the wall time (e.g. to the next day) without moving the monotonic time.

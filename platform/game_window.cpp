@@ -29,9 +29,7 @@ void Call(const F& callback) {
 
 }  // namespace
 
-GameWindow::~GameWindow() {
-  Close();
-}
+GameWindow::~GameWindow() { Close(); }
 
 bool GameWindow::DisplayAvailable(std::string* why) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -196,17 +194,11 @@ void GameWindow::PumpEvents(Scene& scene) {
         scene.Wheel(ToCanvas(static_cast<float>(x), static_cast<float>(y)), -notches * kWheelNotch);
         break;
       }
-      case SDL_TEXTINPUT:
-        scene.TextInput(e.text.text);
-        break;
-      case SDL_TEXTEDITING:
-        scene.TextEditing(e.edit.text);
-        break;
+      case SDL_TEXTINPUT: scene.TextInput(e.text.text); break;
+      case SDL_TEXTEDITING: scene.TextEditing(e.edit.text); break;
       case SDL_KEYDOWN:
         switch (e.key.keysym.sym) {
-          case SDLK_BACKSPACE:
-            scene.Backspace();
-            break;
+          case SDLK_BACKSPACE: scene.Backspace(); break;
           case SDLK_RETURN:
           case SDLK_KP_ENTER:
             if (!e.key.repeat) scene.Enter();
@@ -215,18 +207,14 @@ void GameWindow::PumpEvents(Scene& scene) {
           case SDLK_AC_BACK:
             if (!e.key.repeat) Call(onBack);
             break;
-          default:
-            break;
+          default: break;
         }
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
         break;
-      case SDL_QUIT:
-        quit = true;
-        break;
-      default:
-        break;
+      case SDL_QUIT: quit = true; break;
+      default: break;
     }
   }
   // Closing the last window also brings SDL_QUIT: one request for both.

@@ -118,19 +118,13 @@ std::string NonFileKind(const std::string& path) {
   switch (status.type()) {
     case fs::file_type::none:
     case fs::file_type::not_found:
-    case fs::file_type::regular:
-      return {};
-    case fs::file_type::directory:
-      return "a folder";
-    case fs::file_type::fifo:
-      return "a named pipe (FIFO)";
-    case fs::file_type::socket:
-      return "a socket";
+    case fs::file_type::regular: return {};
+    case fs::file_type::directory: return "a folder";
+    case fs::file_type::fifo: return "a named pipe (FIFO)";
+    case fs::file_type::socket: return "a socket";
     case fs::file_type::block:
-    case fs::file_type::character:
-      return "a device";
-    default:
-      return "something other than a file";
+    case fs::file_type::character: return "a device";
+    default: return "something other than a file";
   }
 }
 
@@ -230,9 +224,7 @@ enum class Verdict {
   kCannotOpen,  // to be left alone
 };
 
-Verdict OnError(int rc) {
-  return IsDamage(rc) ? Verdict::kUnreadable : Verdict::kCannotOpen;
-}
+Verdict OnError(int rc) { return IsDamage(rc) ? Verdict::kUnreadable : Verdict::kCannotOpen; }
 
 // Judges the database behind db. Reads only.
 Verdict CheckLayout(sqlite3* db, std::string& why) {
@@ -325,12 +317,8 @@ Verdict CheckCopy(const std::string& path, std::string& why) {
 // replayed into it, and closing it would checkpoint the foreign pages in.
 Verdict CheckFile(const std::string& path, std::string& why) {
   switch (ContentOf(path)) {
-    case Content::kNotAFile:
-      why = "it is not a regular file";
-      return Verdict::kCannotOpen;
-    case Content::kOther:
-      why = "it is not a database file";
-      return Verdict::kUnreadable;
+    case Content::kNotAFile: why = "it is not a regular file"; return Verdict::kCannotOpen;
+    case Content::kOther: why = "it is not a database file"; return Verdict::kUnreadable;
     case Content::kNothing:
       // SQLite would delete a write-ahead log found without its database.
       for (const char* side : {"-wal", "-journal"}) {
@@ -340,8 +328,7 @@ Verdict CheckFile(const std::string& path, std::string& why) {
         }
       }
       return Verdict::kFresh;
-    case Content::kDatabase:
-      break;
+    case Content::kDatabase: break;
   }
   const std::string name = ReadOnlyName(path, /*allow_new_index=*/false);
   if (name.empty()) return CheckCopy(path, why);
@@ -354,22 +341,15 @@ constexpr const char* kNotOpen = "the settings store could not be opened";
 std::string WriteTrouble(sqlite3* db, int rc) {
   const std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   switch (rc & 0xff) {
-    case SQLITE_READONLY:
-      return "the file or its folder is read-only";
-    case SQLITE_FULL:
-      return "the disk is full";
+    case SQLITE_READONLY: return "the file or its folder is read-only";
+    case SQLITE_FULL: return "the disk is full";
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return "another program is using the file";
+    case SQLITE_LOCKED: return "another program is using the file";
     case SQLITE_PERM:
-    case SQLITE_AUTH:
-      return "permission to write it was refused";
-    case SQLITE_CANTOPEN:
-      return "a file beside it could not be made (" + detail + ")";
-    case SQLITE_IOERR:
-      return "the disk reported an error (" + detail + ")";
-    default:
-      return detail;
+    case SQLITE_AUTH: return "permission to write it was refused";
+    case SQLITE_CANTOPEN: return "a file beside it could not be made (" + detail + ")";
+    case SQLITE_IOERR: return "the disk reported an error (" + detail + ")";
+    default: return detail;
   }
 }
 
@@ -383,9 +363,7 @@ std::string KvStore::DefaultPath() {
   return {};
 }
 
-std::shared_ptr<KvStore> KvStore::InMemory() {
-  return Open(kMemory);
-}
+std::shared_ptr<KvStore> KvStore::InMemory() { return Open(kMemory); }
 
 std::shared_ptr<KvStore> KvStore::Open(const std::string& path, const Clock& clock) {
   std::shared_ptr<KvStore> store(new KvStore);
@@ -442,9 +420,7 @@ std::shared_ptr<KvStore> KvStore::Open(const std::string& path, const Clock& clo
   return store;
 }
 
-KvStore::~KvStore() {
-  Close();
-}
+KvStore::~KvStore() { Close(); }
 
 void KvStore::Close() {
   for (sqlite3_stmt** stmt : {&get_, &put_, &del_, &del_all_}) {

@@ -72,8 +72,7 @@ std::optional<int64_t> ParseIso8601(const std::string& text) {
   if (rest == "Z") return wall;
   int oh, om, m = 0;
   if (rest.size() != 6 || (rest[0] != '+' && rest[0] != '-') ||
-      std::sscanf(rest.c_str() + 1, "%2d:%2d%n", &oh, &om, &m) != 2 || m != 5 || oh > 23 ||
-      om > 59)
+      std::sscanf(rest.c_str() + 1, "%2d:%2d%n", &oh, &om, &m) != 2 || m != 5 || oh > 23 || om > 59)
     return std::nullopt;
   const int64_t off = (oh * 3600 + om * 60) * (rest[0] == '-' ? -1 : 1);
   return wall - off;

@@ -36,9 +36,7 @@ std::shared_ptr<LogFile> LogFile::Open(const std::string& path, std::string* why
   return std::shared_ptr<LogFile>(new LogFile(file, path, clock));
 }
 
-LogFile::~LogFile() {
-  std::fclose(file_);
-}
+LogFile::~LogFile() { std::fclose(file_); }
 
 void LogFile::Line(const std::string& line) {
   const std::time_t t = static_cast<std::time_t>(clock_.UnixMillis() / 1000);

@@ -133,9 +133,12 @@ void InputField::Type(std::string_view utf8) {
   while (i < utf8.size()) {
     size_t len = 1;
     const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0xF0) len = 4;
-    else if (c >= 0xE0) len = 3;
-    else if (c >= 0xC0) len = 2;
+    if (c >= 0xF0)
+      len = 4;
+    else if (c >= 0xE0)
+      len = 3;
+    else if (c >= 0xC0)
+      len = 2;
     if (i + len > utf8.size()) break;  // a cut-off sequence is dropped
     if (maxLength > 0 && have >= static_cast<size_t>(maxLength)) break;
     text.append(utf8.substr(i, len));
@@ -168,12 +171,8 @@ void Slider::SetValue(float v) {
   if (onChange) onChange(value);
 }
 
-float ScrollView::MaxOffset() const {
-  return std::max(0.0f, contentHeight - rect.h);
-}
+float ScrollView::MaxOffset() const { return std::max(0.0f, contentHeight - rect.h); }
 
-void ScrollView::ScrollBy(float dy) {
-  offset = std::clamp(offset + dy, 0.0f, MaxOffset());
-}
+void ScrollView::ScrollBy(float dy) { offset = std::clamp(offset + dy, 0.0f, MaxOffset()); }
 
 }  // namespace gomoku

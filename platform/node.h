@@ -147,9 +147,7 @@ class Node {
 
   // Touches reach this node (buttons, fields, sliders, scroll views, blocks,
   // nodes with touch handlers).
-  virtual bool IsTouchTarget() const {
-    return block || onTouchDown || onTouchMove || onTouchUp;
-  }
+  virtual bool IsTouchTarget() const { return block || onTouchDown || onTouchMove || onTouchUp; }
 
  private:
   std::string name_;

@@ -26,13 +26,9 @@ constexpr Uint64 kCaretBlinkMs = 500;
 // A label's outline, in layout units.
 constexpr float kOutlineWidth = 2;
 
-int Round(float v) {
-  return static_cast<int>(std::lround(v));
-}
+int Round(float v) { return static_cast<int>(std::lround(v)); }
 
-Uint8 ToByte(float v) {
-  return static_cast<Uint8>(std::clamp(Round(v), 0, 255));
-}
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(Round(v), 0, 255)); }
 
 // A node's rectangle in root units, placed in its parent's frame: as
 // Node::WorldRect computes it, carried down the tree instead of up.
@@ -205,8 +201,7 @@ void Renderer::DrawNode(const Node& node, const Frame& parent) {
       case NodeKind::kSlider:
         DrawSlider(static_cast<const Slider&>(node), px, unit, frame.alpha);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 

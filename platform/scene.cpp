@@ -36,8 +36,7 @@ ScrollView* EnclosingScroll(Node* node) {
 
 }  // namespace
 
-Scene::Scene(Vec2 design_size)
-    : size_(design_size), root_(std::make_unique<Node>("Canvas")) {
+Scene::Scene(Vec2 design_size) : size_(design_size), root_(std::make_unique<Node>("Canvas")) {
   root_->rect = {0, 0, design_size.x, design_size.y};
 }
 
@@ -63,9 +62,7 @@ void Scene::Update(float dt) {
   root_->Sweep();
 }
 
-Node* Scene::HitTest(Vec2 p) const {
-  return HitTestIn(*root_, p);
-}
+Node* Scene::HitTest(Vec2 p) const { return HitTestIn(*root_, p); }
 
 void Scene::PointerDown(Vec2 p) {
   press_at_ = last_at_ = p;
@@ -154,9 +151,7 @@ void Scene::Focus(InputField* field) {
   }
 }
 
-InputField* Scene::Focused() const {
-  return focused_;
-}
+InputField* Scene::Focused() const { return focused_; }
 
 void Scene::TextInput(std::string_view utf8) {
   if (!focused_) return;

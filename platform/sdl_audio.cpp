@@ -27,9 +27,7 @@ void Report(const char* what, const std::string& name, const std::string& path) 
   std::fprintf(stderr, "%s \"%s\" not played: %s: %s\n", what, name.c_str(), path.c_str(), why);
 }
 
-bool ValidPlayer(int index) {
-  return index >= 0 && index < AudioOutput::kEffectPlayers;
-}
+bool ValidPlayer(int index) { return index >= 0 && index < AudioOutput::kEffectPlayers; }
 
 }  // namespace
 

@@ -17,12 +17,9 @@ constexpr uint64_t kSweepEveryFrames = 30;
 
 int ToTtfAlign(HAlign align) {
   switch (align) {
-    case HAlign::kCenter:
-      return TTF_WRAPPED_ALIGN_CENTER;
-    case HAlign::kRight:
-      return TTF_WRAPPED_ALIGN_RIGHT;
-    case HAlign::kLeft:
-      break;
+    case HAlign::kCenter: return TTF_WRAPPED_ALIGN_CENTER;
+    case HAlign::kRight: return TTF_WRAPPED_ALIGN_RIGHT;
+    case HAlign::kLeft: break;
   }
   return TTF_WRAPPED_ALIGN_LEFT;
 }
@@ -51,9 +48,7 @@ bool NoLineEnd(char32_t c) {
 
 // Letters of scripts written with spaces between words (CJK text breaks
 // between any two characters).
-bool InWord(char32_t c) {
-  return c < 0x2E80 && c != ' ' && c != '\t';
-}
+bool InWord(char32_t c) { return c < 0x2E80 && c != ' ' && c != '\t'; }
 
 // Breaks one paragraph (no '\n' in it) into lines of at most width pixels,
 // appending them to out separated by '\n'. A word of Latin letters moves down

@@ -49,12 +49,12 @@ const TextureCache::Image* TextureCache::Halved(const std::string& name, const I
     return it->second.texture ? &it->second : &full;
   Image image;
   SDL_Surface* loaded = IMG_Load((art_dir_ + name + ".png").c_str());
-  SDL_Surface* level = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  SDL_Surface* level =
+      loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
   if (loaded) SDL_FreeSurface(loaded);
   for (int i = 0; level && i < levels; ++i) {
-    SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, level->w / 2),
-                                                       std::max(1, level->h / 2), 32,
-                                                       SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(
+        0, std::max(1, level->w / 2), std::max(1, level->h / 2), 32, SDL_PIXELFORMAT_ARGB8888);
     // Bilinear sampling at exactly half the size averages each 2x2 block.
     if (half && SDL_SoftStretchLinear(level, nullptr, half, nullptr) != 0) {
       SDL_FreeSurface(half);

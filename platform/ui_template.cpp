@@ -1,8 +1,7 @@
 #include "platform/ui_template.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -29,8 +28,8 @@ struct TemplateError : std::runtime_error {
 
 const std::set<std::string>& KeysFor(const std::string& type) {
   static const std::set<std::string> common = {
-      "name", "type", "style", "rect", "size", "scale", "color", "image", "slice", "fill",
-      "radius", "block", "visible", "enabled", "children", "comment"};
+      "name",  "type", "style",  "rect",  "size",    "scale",   "color",    "image",
+      "slice", "fill", "radius", "block", "visible", "enabled", "children", "comment"};
   static const std::map<std::string, std::set<std::string>> extra = {
       {"group", {}},
       {"image", {}},
@@ -52,13 +51,14 @@ const std::set<std::string>& KeysFor(const std::string& type) {
 }
 
 Color ParseColor(const Json& v, const std::string& where, const char* key) {
-  if (!v.is_string()) Fail(where, std::string("\"") + key + "\" must be a colour text like \"#A0522D\"");
+  if (!v.is_string())
+    Fail(where, std::string("\"") + key + "\" must be a colour text like \"#A0522D\"");
   const std::string s = v.get<std::string>();
   auto hex = [&](size_t at) -> uint8_t {
     int value = 0;
     for (size_t i = at; i < at + 2; ++i) {
       const char c = s[i];
-      int d = c >= '0' && c <= '9' ? c - '0'
+      int d = c >= '0' && c <= '9'   ? c - '0'
               : c >= 'a' && c <= 'f' ? c - 'a' + 10
               : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                      : -1;
@@ -67,7 +67,9 @@ Color ParseColor(const Json& v, const std::string& where, const char* key) {
     }
     return static_cast<uint8_t>(value);
   };
-  if (s.size() != 7 && s.size() != 9) Fail(where, std::string("\"") + key + "\" is not a colour: \"" + s + "\" (use #RRGGBB or #RRGGBBAA)");
+  if (s.size() != 7 && s.size() != 9)
+    Fail(where,
+         std::string("\"") + key + "\" is not a colour: \"" + s + "\" (use #RRGGBB or #RRGGBBAA)");
   if (s[0] != '#') Fail(where, std::string("\"") + key + "\" is not a colour: \"" + s + "\"");
   return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : uint8_t{255}};
 }
@@ -115,11 +117,12 @@ class Builder {
  public:
   explicit Builder(const Json* styles) : styles_(styles) {}
 
-  std::unique_ptr<Node> Build(const Json& written, const std::string& name, const std::string& where) {
+  std::unique_ptr<Node> Build(const Json& written, const std::string& name,
+                              const std::string& where) {
     if (!written.is_object()) Fail(where, "a node must be a JSON object");
     const Json j = WithStyle(written, where);
     const std::string type = j.contains("type") ? Text(j["type"], where, "type") : "group";
-    static const std::set<std::string> kTypes = {"group", "image", "text", "button",
+    static const std::set<std::string> kTypes = {"group", "image",  "text",  "button",
                                                  "input", "slider", "scroll"};
     if (!kTypes.count(type)) Fail(where, "unknown type \"" + type + "\"");
     const auto& keys = KeysFor(type);
@@ -145,8 +148,7 @@ class Builder {
         const Json& kid = kids[i];
         std::string kid_name;
         if (kid.is_object() && kid.contains("name")) kid_name = Text(kid["name"], where, "name");
-        if (kid_name.empty())
-          Fail(where, "child " + std::to_string(i) + " has no \"name\"");
+        if (kid_name.empty()) Fail(where, "child " + std::to_string(i) + " has no \"name\"");
         if (kid_name.find('/') != std::string::npos)
           Fail(where, "child name \"" + kid_name + "\" may not hold '/'");
         node->AddChild(Build(kid, kid_name, where.empty() ? kid_name : where + "/" + kid_name));
@@ -196,7 +198,8 @@ class Builder {
     }
     if (n.rect.w < 0 || n.rect.h < 0) Fail(where, "a rect may not have a negative size");
     if (j.contains("scale")) n.scale = Number(j["scale"], where, "scale");
-    if (j.contains("color") && n.kind() != NodeKind::kLabel) n.color = ParseColor(j["color"], where, "color");
+    if (j.contains("color") && n.kind() != NodeKind::kLabel)
+      n.color = ParseColor(j["color"], where, "color");
     if (j.contains("image")) n.image = Text(j["image"], where, "image");
     if (j.contains("slice")) n.slice = static_cast<int>(Number(j["slice"], where, "slice"));
     if (j.contains("fill")) {
@@ -239,7 +242,8 @@ class Builder {
   static void InputKeys(InputField& f, const Json& j, const std::string& where) {
     if (j.contains("text")) f.text = Text(j["text"], where, "text");
     if (j.contains("placeholder")) f.placeholder = Text(j["placeholder"], where, "placeholder");
-    if (j.contains("maxLength")) f.maxLength = static_cast<int>(Number(j["maxLength"], where, "maxLength"));
+    if (j.contains("maxLength"))
+      f.maxLength = static_cast<int>(Number(j["maxLength"], where, "maxLength"));
     if (j.contains("fontSize")) f.fontSize = Number(j["fontSize"], where, "fontSize");
     if (j.contains("textColor")) f.textColor = ParseColor(j["textColor"], where, "textColor");
   }
@@ -270,9 +274,7 @@ bool IsTemplateName(std::string_view name) {
 TemplateLibrary::TemplateLibrary(std::string data_dir) : data_dir_(std::move(data_dir)) {}
 TemplateLibrary::~TemplateLibrary() = default;
 
-void TemplateLibrary::Clear() {
-  cache_.clear();
-}
+void TemplateLibrary::Clear() { cache_.clear(); }
 
 const TemplateLibrary::Parsed* TemplateLibrary::Load(const std::string& relative,
                                                      std::string* problem) {
@@ -317,10 +319,8 @@ std::unique_ptr<Node> TemplateLibrary::Build(std::string_view folder, std::strin
   }
 }
 
-std::unique_ptr<Node> TemplateLibrary::BuildFromText(std::string_view text,
-                                                     std::string_view source,
-                                                     std::string_view name,
-                                                     std::string* problem) {
+std::unique_ptr<Node> TemplateLibrary::BuildFromText(std::string_view text, std::string_view source,
+                                                     std::string_view name, std::string* problem) {
   if (problem) problem->clear();
   std::string styles_problem;
   const Parsed* styles = Load("UI/styles.json", &styles_problem);

@@ -7,9 +7,9 @@ namespace {
 AudioManager* g_instance = nullptr;
 
 // The sound file behind each effect player.
-constexpr std::array<const char*, 6> kEffectFiles = {
-    "sound/btn_click", "sound/put_chess", "sound/game_win",
-    "sound/game_lose", "sound/game_draw", "sound/get_gold"};
+constexpr std::array<const char*, 6> kEffectFiles = {"sound/btn_click", "sound/put_chess",
+                                                     "sound/game_win",  "sound/game_lose",
+                                                     "sound/game_draw", "sound/get_gold"};
 
 }  // namespace
 
@@ -28,9 +28,7 @@ AudioManager::~AudioManager() {
   if (g_instance == this) g_instance = nullptr;
 }
 
-AudioManager* AudioManager::Instance() {
-  return g_instance;
-}
+AudioManager* AudioManager::Instance() { return g_instance; }
 
 void AudioManager::playSound(int nIndex) {
   if (!m_bMySoundPlay || nIndex < 0 || nIndex >= AudioOutput::kEffectPlayers) return;

@@ -7,9 +7,7 @@
 
 namespace gomoku {
 
-DelayOwner::~DelayOwner() {
-  StopAll();
-}
+DelayOwner::~DelayOwner() { StopAll(); }
 
 DelayHandle DelayOwner::Timeout(int millseconds, std::function<void()> callback) {
   return Record(DelayCall::Timeout(millseconds, std::move(callback)));

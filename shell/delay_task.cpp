@@ -70,12 +70,8 @@ void DelayTask::promise_type::FinalAwaiter::await_suspend(
   state->Complete(std::move(error));
 }
 
-DelayTaskSource::~DelayTaskSource() {
-  state_->Cancel();
-}
+DelayTaskSource::~DelayTaskSource() { state_->Cancel(); }
 
-void DelayTaskSource::SetResult() {
-  state_->Complete();
-}
+void DelayTaskSource::SetResult() { state_->Complete(); }
 
 }  // namespace gomoku

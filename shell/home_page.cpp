@@ -16,13 +16,9 @@ constexpr const char* kLockChallenge = "obj_singlePlayer/bg/btn_challenge/spr_lo
 constexpr const char* kMenuPanel = "btn_btnPackage/spr_packageBg";
 constexpr int kDebugGold = 9'999'999;
 
-UIManager& Ui() {
-  return *UIManager::Instance();
-}
+UIManager& Ui() { return *UIManager::Instance(); }
 
-GameSave& Save() {
-  return Ui().save();
-}
+GameSave& Save() { return Ui().save(); }
 
 }  // namespace
 
@@ -41,9 +37,7 @@ HomePage::~HomePage() {
   if (gold_source_) gold_source_->RefreshGoldDisplays.Unsubscribe(gold_token_);
 }
 
-bool HomePage::ReviewMode() const {
-  return Save().QXVersion == GameSave::AppVersion();
-}
+bool HomePage::ReviewMode() const { return Save().QXVersion == GameSave::AppVersion(); }
 
 void HomePage::Start() {
   UIManager& ui = Ui();
@@ -185,9 +179,7 @@ void HomePage::OpenRatePage(int notice) {
   if (Ui().GetUI("RatePage")) Ui().services().showRateNotice(notice);
 }
 
-void HomePage::VsAiCallBack() {
-  Ui().GetUI("LevelChoose");
-}
+void HomePage::VsAiCallBack() { Ui().GetUI("LevelChoose"); }
 
 void HomePage::OnlineCallBack() {
   if (!OnlineGuards()) return;
@@ -203,9 +195,7 @@ void HomePage::FriendCallBack() {
   Ui().GetUI("NetFriendHomePage");
 }
 
-void HomePage::LocalCallBack() {
-  Ui().services().startLocalTwoPlayers();
-}
+void HomePage::LocalCallBack() { Ui().services().startLocalTwoPlayers(); }
 
 void HomePage::ChallengeCallBack() {
   if (LocksShown()) {
@@ -247,9 +237,7 @@ void HomePage::HeadCallBack() {
   Ui().GetUI("PlayerPage");
 }
 
-bool HomePage::HealthNoticeOpen() const {
-  return !Ui().OpenPages("healthGameNotice").empty();
-}
+bool HomePage::HealthNoticeOpen() const { return !Ui().OpenPages("healthGameNotice").empty(); }
 
 void HomePage::updataTime() {
   GameSave& save = Save();

@@ -8,9 +8,7 @@ namespace gomoku {
 
 UI_PromptDialog* UI_PromptDialog::Instance = nullptr;
 
-UI_PromptDialog::UI_PromptDialog() {
-  Instance = this;
-}
+UI_PromptDialog::UI_PromptDialog() { Instance = this; }
 
 UI_PromptDialog::~UI_PromptDialog() {
   if (Instance == this) Instance = nullptr;
@@ -38,9 +36,8 @@ void UI_PromptDialog::ScalePanelOnWideScreen() {
   if (m_sprBg && ui && IsWideScreen(ui->services().screen.x)) m_sprBg->scale = 1.3f;
 }
 
-void UI_PromptDialog::setEvent(const std::string& strPrompt, int nType,
-                               std::function<void()> sure, std::function<void()> cancle,
-                               float timeLimit, bool bTimeLimitShow) {
+void UI_PromptDialog::setEvent(const std::string& strPrompt, int nType, std::function<void()> sure,
+                               std::function<void()> cancle, float timeLimit, bool bTimeLimitShow) {
   if (text_prompt) text_prompt->text = strPrompt;
   if (sure) {
     goSure = std::move(sure);

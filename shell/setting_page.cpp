@@ -17,9 +17,7 @@ constexpr const char* kStepCount = "bg/btn_switch_step_count";
 constexpr const char* kForbidPrompt = "bg/btn_switch_forbid_prompt";
 constexpr const char* kForbid = "bg/homeSettingShow/btn_switch_forbid";
 
-GameSave& Save() {
-  return UIManager::Instance()->save();
-}
+GameSave& Save() { return UIManager::Instance()->save(); }
 
 // Stores 1 - the value read and says whether the new value is 1.
 bool Flip(StoredProperty<int>& setting) {
@@ -76,29 +74,24 @@ void SettingPage::ToggleSound() {
   if (AudioManager* audio = AudioManager::Instance()) audio->m_bMySoundPlay = on;
 }
 
-void SettingPage::ToggleMakeSure() {
-  ShowMark(kMakeSure, Flip(Save().ISMakeSure));
-}
+void SettingPage::ToggleMakeSure() { ShowMark(kMakeSure, Flip(Save().ISMakeSure)); }
 
 void SettingPage::ToggleStepCount() {
   ShowMark(kStepCount, Flip(Save().ISShowStep));
   UIManager::Instance()->services().refreshMoveNumbers();
 }
 
-void SettingPage::ToggleForbidPrompt() {
-  ShowMark(kForbidPrompt, Flip(Save().ISShowForbid));
-}
+void SettingPage::ToggleForbidPrompt() { ShowMark(kForbidPrompt, Flip(Save().ISShowForbid)); }
 
-void SettingPage::ToggleForbid() {
-  ShowMark(kForbid, Flip(Save().ISForbid));
-}
+void SettingPage::ToggleForbid() { ShowMark(kForbid, Flip(Save().ISForbid)); }
 
 void SettingPage::LogOut() {
   UIManager* ui = UIManager::Instance();
   Node* dialog = ui->GetUI("UI_PromptDialog", 0);
   if (!dialog) return;
   if (auto* prompt = dialog->GetBehaviour<UI_PromptDialog>())
-    prompt->setEvent("是否确定注销登陆？", 0, [] {}, nullptr, 0, true);
+    prompt->setEvent(
+        "是否确定注销登陆？", 0, [] {}, nullptr, 0, true);
 }
 
 void SettingPage::OpenInfoPage(const char* page) {
@@ -109,12 +102,8 @@ void SettingPage::OpenInfoPage(const char* page) {
     std::clog << "SettingPage: " << (why.empty() ? "no browser" : why) << "\n";
 }
 
-void SettingPage::OpenService() {
-  OpenInfoPage("/info/services.html");
-}
+void SettingPage::OpenService() { OpenInfoPage("/info/services.html"); }
 
-void SettingPage::OpenPrivacy() {
-  OpenInfoPage("/info/privacy.html");
-}
+void SettingPage::OpenPrivacy() { OpenInfoPage("/info/privacy.html"); }
 
 }  // namespace gomoku

@@ -14,21 +14,13 @@ constexpr std::array<const char*, 3> kTabs = {"bg/btn_show_gold", "bg/btn_show_b
 constexpr std::array<const char*, 3> kPanels = {"bg/buy_gold_bg", "bg/buy_board_bg",
                                                 "bg/buy_prop_bg"};
 
-GameSave& Save() {
-  return UIManager::Instance()->save();
-}
+GameSave& Save() { return UIManager::Instance()->save(); }
 
-std::string BoardPath(int n) {
-  return "bg/buy_board_bg/show_board_" + std::to_string(n);
-}
+std::string BoardPath(int n) { return "bg/buy_board_bg/show_board_" + std::to_string(n); }
 
-std::string SamplePath(int n) {
-  return "bg/sample_board_" + std::to_string(n);
-}
+std::string SamplePath(int n) { return "bg/sample_board_" + std::to_string(n); }
 
-std::string BoughtKey(int n) {
-  return "qx_wzq_buy_board_" + std::to_string(n);
-}
+std::string BoughtKey(int n) { return "qx_wzq_buy_board_" + std::to_string(n); }
 
 }  // namespace
 
@@ -38,9 +30,7 @@ void ShopPage::Register() {
   UIManager::RegisterPage(kName, [](Node& page) { page.AddBehaviour<ShopPage>(); });
 }
 
-ShopPage::ShopPage() {
-  Instance = this;
-}
+ShopPage::ShopPage() { Instance = this; }
 
 ShopPage::~ShopPage() {
   if (Instance == this) Instance = nullptr;
@@ -143,7 +133,8 @@ void ShopPage::BuyProp(int n) {
   save.simulateGold -= propPrices[n];
   StoredProperty<int>& count = n == 0 ? save.myMoveBack : save.myGetAnswer;
   count += 1;
-  const std::string text = (n == 0 ? "现有悔棋道具" : "现有答案道具") + std::to_string(count.Get()) + "个";
+  const std::string text =
+      (n == 0 ? "现有悔棋道具" : "现有答案道具") + std::to_string(count.Get()) + "个";
   UIManager::Instance()->showMessage("购买成功", text);
 }
 

@@ -20,21 +20,15 @@ bool IsValid(const LocalDateTime& t) {
 
 }  // namespace
 
-TimingTools::TimingTools(const Clock& clock) : clock_(clock) {
-  g_instance = this;
-}
+TimingTools::TimingTools(const Clock& clock) : clock_(clock) { g_instance = this; }
 
 TimingTools::~TimingTools() {
   if (g_instance == this) g_instance = nullptr;
 }
 
-TimingTools* TimingTools::Instance() {
-  return g_instance;
-}
+TimingTools* TimingTools::Instance() { return g_instance; }
 
-int64_t TimingTools::GetNowTime() const {
-  return clock_.UnixMillis() / 1000;
-}
+int64_t TimingTools::GetNowTime() const { return clock_.UnixMillis() / 1000; }
 
 int64_t TimingTools::ConvertDateTimeToInt(const LocalDateTime& time) const {
   if (!IsValid(time)) {

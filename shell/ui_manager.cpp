@@ -49,9 +49,7 @@ UIManager::~UIManager() {
   if (g_instance == this) g_instance = nullptr;
 }
 
-UIManager* UIManager::Instance() {
-  return g_instance;
-}
+UIManager* UIManager::Instance() { return g_instance; }
 
 void UIManager::SetScreenSize(Vec2 screen) {
   services_.screen = screen;
@@ -116,13 +114,9 @@ Node* UIManager::LoadPrefebs(std::string_view name, Node* parent) {
   return added;
 }
 
-float UIManager::getCanvasWidth() const {
-  return node().rect.w;
-}
+float UIManager::getCanvasWidth() const { return node().rect.w; }
 
-float UIManager::getCanvasHeight() const {
-  return node().rect.h;
-}
+float UIManager::getCanvasHeight() const { return node().rect.h; }
 
 void UIManager::showMessage(const std::string& strMessage, int nType, std::function<void()> sure,
                             std::function<void()> cancle, float timeLimit, bool bTimeLimitShow) {
@@ -140,7 +134,8 @@ void UIManager::showMessage(const std::string& strMessage, const std::string& st
   if (!page) return;
   const float width = services_.screen.x;
   if (UI_PromptDialog::IsWideScreen(width)) page->scale = width / 750.0f - 0.2f;
-  if (auto* dialog = page->GetBehaviour<UI_PromptDialog>()) dialog->setEvent(strMessage, strMessage2);
+  if (auto* dialog = page->GetBehaviour<UI_PromptDialog>())
+    dialog->setEvent(strMessage, strMessage2);
 }
 
 void UIManager::delayShowMessage(const std::string& strMessage, float delayTime) {
@@ -158,7 +153,8 @@ void UIManager::ExitAllPageAndRelogin() {
 
 std::vector<Node*> UIManager::OpenPages(std::string_view name) const {
   std::vector<Node*> out;
-  for (const Node* layer : {static_cast<const Node*>(&node()), static_cast<const Node*>(m_popCanvas)}) {
+  for (const Node* layer :
+       {static_cast<const Node*>(&node()), static_cast<const Node*>(m_popCanvas)}) {
     if (!layer) continue;
     for (const auto& page : layer->children())
       if (!page->IsDestroyed() && page->name() == name) out.push_back(page.get());

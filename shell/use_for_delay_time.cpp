@@ -23,9 +23,7 @@ UseForDelayTime::~UseForDelayTime() {
   StopAll();
 }
 
-UseForDelayTime* UseForDelayTime::Instance() {
-  return g_instance;
-}
+UseForDelayTime* UseForDelayTime::Instance() { return g_instance; }
 
 void UseForDelayTime::SetActive(bool active) {
   if (destroying_) return;
@@ -117,9 +115,7 @@ void UseForDelayTime::Resume(const DelayHandle& routine) {
       routine->wait_mark_ = eof_round_;
       break;
     case Wait::kNone:
-    case Wait::kDone:
-      routine->End();
-      break;
+    case Wait::kDone: routine->End(); break;
   }
 }
 

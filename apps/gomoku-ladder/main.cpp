@@ -40,14 +40,22 @@ int main(int argc, char** argv) {
       return i + 1 < argc && ReadInt(argv[++i], low, high, out);
     };
     bool ok = true;
-    if (a == "--from") ok = value(0, 3, &from);
-    else if (a == "--to") ok = value(0, 3, &to);
-    else if (a == "--openings") ok = value(1, 10000, &openings);
-    else if (a == "--stones") ok = value(0, 8, &stones);
-    else if (a == "--seed") ok = value(0, 1 << 30, &seed);
-    else if (a == "--forbid") forbid = true;
-    else if (a == "--verbose") verbose = true;
-    else ok = false;
+    if (a == "--from")
+      ok = value(0, 3, &from);
+    else if (a == "--to")
+      ok = value(0, 3, &to);
+    else if (a == "--openings")
+      ok = value(1, 10000, &openings);
+    else if (a == "--stones")
+      ok = value(0, 8, &stones);
+    else if (a == "--seed")
+      ok = value(0, 1 << 30, &seed);
+    else if (a == "--forbid")
+      forbid = true;
+    else if (a == "--verbose")
+      verbose = true;
+    else
+      ok = false;
     if (!ok) return Usage();
   }
   if (from > to) return Usage();
@@ -62,7 +70,7 @@ int main(int argc, char** argv) {
     o.forbid = forbid;
     if (verbose) {
       o.onGame = [k](int index, const gomoku::RefereedGame& g, bool strongerIsBlack) {
-        const char* result = g.outcome == gomoku::GameOutcome::kDraw        ? "draw"
+        const char* result = g.outcome == gomoku::GameOutcome::kDraw          ? "draw"
                              : (g.outcome == gomoku::GameOutcome::kBlackWins) ? "black"
                                                                               : "white";
         std::printf("  game %d: level %d as %s, %s wins in %d moves%s\n", index + 1, k + 1,

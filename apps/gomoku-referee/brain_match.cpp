@@ -11,31 +11,23 @@ namespace gomoku::referee {
 
 const char* RuleName(Rule rule) {
   switch (rule) {
-    case Rule::kFreestyle:
-      return "freestyle";
-    case Rule::kStandard:
-      return "standard";
-    case Rule::kRenju:
-      return "renju";
+    case Rule::kFreestyle: return "freestyle";
+    case Rule::kStandard: return "standard";
+    case Rule::kRenju: return "renju";
   }
   return "?";
 }
 
 int InfoRule(Rule rule) {
   switch (rule) {
-    case Rule::kFreestyle:
-      return 0;
-    case Rule::kStandard:
-      return 1;
-    case Rule::kRenju:
-      return 4;
+    case Rule::kFreestyle: return 0;
+    case Rule::kStandard: return 1;
+    case Rule::kRenju: return 4;
   }
   return 0;
 }
 
-int64_t AllowedMs(int64_t limitMs) {
-  return limitMs + limitMs / 10 + 200;
-}
+int64_t AllowedMs(int64_t limitMs) { return limitMs + limitMs / 10 + 200; }
 
 int64_t StartAllowanceMs(const TimeControl& time) {
   return std::max<int64_t>(5000, AllowedMs(time.turnMs));
@@ -43,26 +35,16 @@ int64_t StartAllowanceMs(const TimeControl& time) {
 
 const char* EndingName(Ending ending) {
   switch (ending) {
-    case Ending::kFive:
-      return "five";
-    case Ending::kFullBoard:
-      return "full-board";
-    case Ending::kForbidden:
-      return "forbidden";
-    case Ending::kOccupied:
-      return "occupied";
-    case Ending::kOffBoard:
-      return "off-board";
-    case Ending::kUnparsable:
-      return "unparsable";
-    case Ending::kTurnTime:
-      return "turn-time";
-    case Ending::kMatchTime:
-      return "match-time";
-    case Ending::kCrashed:
-      return "crashed";
-    case Ending::kStartRefused:
-      return "start-refused";
+    case Ending::kFive: return "five";
+    case Ending::kFullBoard: return "full-board";
+    case Ending::kForbidden: return "forbidden";
+    case Ending::kOccupied: return "occupied";
+    case Ending::kOffBoard: return "off-board";
+    case Ending::kUnparsable: return "unparsable";
+    case Ending::kTurnTime: return "turn-time";
+    case Ending::kMatchTime: return "match-time";
+    case Ending::kCrashed: return "crashed";
+    case Ending::kStartRefused: return "start-refused";
   }
   return "?";
 }
@@ -202,8 +184,7 @@ bool Game::Handshake(Player& p) {
       Lose(p, Ending::kStartRefused,
            "did not answer START 15 within " + std::to_string(allowance) + " ms");
       return false;
-    case BrainProcess::Read::kLine:
-      break;
+    case BrainProcess::Read::kLine: break;
   }
   if (Upper(Trim(line)) != "OK") {
     Lose(p, Ending::kStartRefused, "answered \"" + line + "\" to START 15");

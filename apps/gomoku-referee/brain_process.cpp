@@ -78,9 +78,7 @@ bool SplitCommand(const std::string& command, std::vector<std::string>* words, s
   return true;
 }
 
-BrainProcess::~BrainProcess() {
-  Stop(std::chrono::milliseconds(0));
-}
+BrainProcess::~BrainProcess() { Stop(std::chrono::milliseconds(0)); }
 
 bool BrainProcess::Start(const std::vector<std::string>& argv, bool showStderr,
                          std::string* error) {

@@ -44,14 +44,11 @@ int main(int argc, char** argv) {
   RefereeOptions options;
   std::string error;
   switch (ParseArguments(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
-    case Parse::kHelp:
-      std::fputs(kUsage, stdout);
-      return 0;
+    case Parse::kHelp: std::fputs(kUsage, stdout); return 0;
     case Parse::kError:
       std::fprintf(stderr, "gomoku-referee: %s\n%s", error.c_str(), kUsage);
       return 2;
-    case Parse::kRun:
-      break;
+    case Parse::kRun: break;
   }
   std::ofstream log;
   if (!options.gamesLog.empty()) {

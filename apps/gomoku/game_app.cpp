@@ -52,7 +52,8 @@ bool HasTemplates(const fs::path& dir) {
 // Presses a button with the mouse, through SDL's event queue, as a player would.
 void PushClick(GameWindow& window, const Node& button) {
   const Rect where = window.renderer().CanvasToWindow(button.WorldRect(), window.window());
-  const int x = static_cast<int>(where.x + where.w / 2), y = static_cast<int>(where.y + where.h / 2);
+  const int x = static_cast<int>(where.x + where.w / 2),
+            y = static_cast<int>(where.y + where.h / 2);
   for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
     SDL_Event e{};
     e.type = type;
@@ -84,8 +85,8 @@ std::string FindDataDir(const GameOptions& options) {
   fs::path exe = fs::canonical("/proc/self/exe", ec);
   if (ec) exe = fs::absolute(options.exe, ec);
   const fs::path dir = exe.parent_path();
-  for (const fs::path& candidate :
-       {dir / "data", dir / ".." / "data", dir / ".." / ".." / "data", dir / ".." / "share" / "gomoku"}) {
+  for (const fs::path& candidate : {dir / "data", dir / ".." / "data", dir / ".." / ".." / "data",
+                                    dir / ".." / "share" / "gomoku"}) {
     if (HasTemplates(candidate)) return fs::weakly_canonical(candidate, ec).string();
   }
   return {};
@@ -133,7 +134,8 @@ bool GameApp::Start(std::string* why) {
 
   // 1. The log, data, settings, the store.
   std::string log_why;
-  std::shared_ptr<LogFile> log = options_.log.empty() ? nullptr : LogFile::Open(options_.log, &log_why);
+  std::shared_ptr<LogFile> log =
+      options_.log.empty() ? nullptr : LogFile::Open(options_.log, &log_why);
   if (!options_.log.empty() && !log) std::cerr << "gomoku: no log file: " << log_why << "\n";
   const bool verbose = options_.verbose;
   SetEngineLogSink([log, verbose](const std::string& line) {
@@ -142,8 +144,9 @@ bool GameApp::Start(std::string* why) {
   });
   p.data = FindDataDir(options_);
   if (p.data.empty()) {
-    *why = "the game's data (page templates, art, sound) was not found next to the program or "
-           "under its install prefix; give it with --data DIR";
+    *why =
+        "the game's data (page templates, art, sound) was not found next to the program or "
+        "under its install prefix; give it with --data DIR";
     return false;
   }
   std::vector<std::string> problems;
@@ -172,8 +175,8 @@ bool GameApp::Start(std::string* why) {
     return false;
   }
   std::string audio_why;
-  p.audioOut = options_.offscreen ? std::make_unique<SilentAudio>()
-                                  : SdlAudio::Open(p.data, &audio_why);
+  p.audioOut =
+      options_.offscreen ? std::make_unique<SilentAudio>() : SdlAudio::Open(p.data, &audio_why);
   if (!options_.offscreen && p.audioOut->IsSilent())
     std::cerr << "gomoku: no sound: " << audio_why << "\n";
 
@@ -190,7 +193,9 @@ bool GameApp::Start(std::string* why) {
   services.timing = &p.timing;
   services.settings = p.settings;
   services.screen = p.window.WindowPixelSize();
-  services.rankName = [](int score) { return GameData::netLevelName[GameData::NetRankIndex(score)]; };
+  services.rankName = [](int score) {
+    return GameData::netLevelName[GameData::NetRankIndex(score)];
+  };
   services.startLocalTwoPlayers = [] {
     GameData& game = GameData::Instance();
     game.nGameMode = kModeTwoPlayers;
@@ -232,7 +237,8 @@ bool GameApp::Start(std::string* why) {
   });
   if (!options_.page.empty() && !ui.GetUI(options_.page)) {
     std::cerr << "gomoku: no page " << options_.page
-              << (ui.lastTemplateProblem.empty() ? "" : " (" + ui.lastTemplateProblem + ")") << "\n";
+              << (ui.lastTemplateProblem.empty() ? "" : " (" + ui.lastTemplateProblem + ")")
+              << "\n";
   }
   for (const std::string& path : options_.clicks) {
     auto* button = ui.node().FindAs<Button>(path);
@@ -256,7 +262,8 @@ void GameApp::PlayMoves(const std::string& moves) {
     char comma = 0;
     std::istringstream point(word);
     if (!(point >> x >> comma >> y) || comma != ',' || x < 0 || x > 14 || y < 0 || y > 14) {
-      std::cerr << "gomoku: --moves takes points such as 7,7 separated by spaces, not " << word << "\n";
+      std::cerr << "gomoku: --moves takes points such as 7,7 separated by spaces, not " << word
+                << "\n";
       return;
     }
     MatchSession& session = page->session();
@@ -302,9 +309,7 @@ void GameApp::Frame() {
   p.window.Draw(p.scene);
 }
 
-void GameApp::Present() {
-  parts_->window.Present();
-}
+void GameApp::Present() { parts_->window.Present(); }
 
 int GameApp::Run() {
   Parts& p = *parts_;
@@ -330,7 +335,8 @@ int GameApp::Run() {
     }
     return p.exitCode;
   }
-  p.window.Run(p.scene, [this](double, float dt) { Step(dt); }, [&p] { return p.running; });
+  p.window.Run(
+      p.scene, [this](double, float dt) { Step(dt); }, [&p] { return p.running; });
   return p.exitCode;
 }
 

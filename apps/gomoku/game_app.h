@@ -24,7 +24,7 @@ struct GameOptions {
   double wait = 0;                  // seconds of play before the screenshot
   std::string page;                 // open this page after start-up
   std::vector<std::string> clicks;  // then press these buttons ("ShopPage/bg/btn_show_board")
-  std::string moves;  // then play these points on the open board ("7,7 8,8 ...")
+  std::string moves;                // then play these points on the open board ("7,7 8,8 ...")
   int frames = 0;                   // quit after this many frames (0: run until quit)
   // Drives a quit through the real input path: Escape, then the confirm
   // button of "退出游戏？", pressed with the mouse.

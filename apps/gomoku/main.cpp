@@ -30,12 +30,12 @@
 
 #include "apps/gomoku/game_app.h"
 #include "apps/gomoku/terminal_match.h"
+#include "engine/engine_log.h"
 #include "persistence/player_prefs.h"
 #include "platform/app_settings.h"
 #include "platform/game_window.h"
 #include "platform/kv_store.h"
 #include "platform/log_file.h"
-#include "engine/engine_log.h"
 
 namespace {
 
@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
   if (use_terminal) return RunTerminal(game.prefs, terminal);
   std::string why;
   if (!game.offscreen && !gomoku::GameWindow::DisplayAvailable(&why)) {
-    std::cerr << "gomoku: no window can open here (" << why << "); playing in the terminal instead\n";
+    std::cerr << "gomoku: no window can open here (" << why
+              << "); playing in the terminal instead\n";
     return RunTerminal(game.prefs, terminal);
   }
   return gomoku::RunGame(game);

@@ -70,8 +70,10 @@ class TerminalView : public MatchView {
         if (cell == White) c = 'O';
         if (cell == EmptyPoint && std::count(marks_.begin(), marks_.end(), p)) c = '!';
         out_ << (p == last_ ? '(' : ' ') << c;
-        if (p == last_) out_ << ')';
-        else if (x == BW - 1) out_ << ' ';
+        if (p == last_)
+          out_ << ')';
+        else if (x == BW - 1)
+          out_ << ' ';
       }
       out_ << "\n";
     }
@@ -121,7 +123,8 @@ std::optional<int> ParsePoint(const std::string& word) {
 }  // namespace
 
 // Longest wait for the AI: its time limit and the quick AI's fallback after it.
-constexpr double kAiWaitSeconds = (kAIThinkTimeMax + kTimeOutFallbackTicks + 30) * kAITimerMs / 1000.0;
+constexpr double kAiWaitSeconds =
+    (kAIThinkTimeMax + kTimeOutFallbackTicks + 30) * kAITimerMs / 1000.0;
 
 int RunTerminalMatch(std::istream& in, std::ostream& out, const TerminalOptions& options) {
   GameSave& save = GameSave::Instance();
@@ -131,16 +134,15 @@ int RunTerminalMatch(std::istream& in, std::ostream& out, const TerminalOptions&
   save.SetAILevelSource([&data] { return data.m_nAILevel; });
 
   const Clock& clock = *options.clock;
-  const std::function<void()> idle =
-      options.idle ? options.idle
-                   : [] { std::this_thread::sleep_for(std::chrono::milliseconds(16)); };
+  const std::function<void()> idle = options.idle ? options.idle : [] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  };
   UseForDelayTime host(clock.Seconds());
   TerminalView view(out, engine);
   const bool vsAi = options.aiLevel >= 0;
   MatchSession* current = nullptr;
   EngineMatchAi ai(
-      engine,
-      [&] { return QuickAiSettingsOf(*current, data, save); },
+      engine, [&] { return QuickAiSettingsOf(*current, data, save); },
       static_cast<uint32_t>(clock.UnixMillis()), &save.g_bIsPlayerExit);
   MatchSession session(engine, data, save, view, vsAi ? &ai : nullptr);
   current = &session;

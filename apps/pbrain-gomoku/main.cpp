@@ -33,8 +33,7 @@ int Bench(int argc, char** argv) {
   }
   gomoku::GameInfo engine;
   engine.XlInitialize();
-  const gomoku::SignatureBench r =
-      gomoku::RunSignatureBench(engine, static_cast<uint32_t>(nodes));
+  const gomoku::SignatureBench r = gomoku::RunSignatureBench(engine, static_cast<uint32_t>(nodes));
   std::printf("positions %llu\nnodes searched %llu\nnodes/second %.0f\nseconds %.3f\n",
               static_cast<unsigned long long>(r.positions),
               static_cast<unsigned long long>(r.nodes), r.NodesPerSecond(), r.seconds);
@@ -54,7 +53,8 @@ int main(int argc, char** argv) {
       std::fprintf(
           stderr,
           "usage: pbrain-gomoku [--log]\n  speaks the Gomocup brain protocol on stdin/stdout\n"
-          "       pbrain-gomoku bench [NODES]\n  searches fixed positions, prints the node signature\n");
+          "       pbrain-gomoku bench [NODES]\n  searches fixed positions, prints the node "
+          "signature\n");
       return 2;
     }
   }

@@ -42,7 +42,8 @@ class GameProgram : public ::testing::Test {
   // and errors together.
   Result Run(const std::string& args, const std::string& env = "") const {
     const std::string out = File("output.txt");
-    const std::string command = env + " " + GOMOKU_PATH + " " + args + " </dev/null >" + out + " 2>&1";
+    const std::string command =
+        env + " " + GOMOKU_PATH + " " + args + " </dev/null >" + out + " 2>&1";
     const int status = std::system(command.c_str());
     Result r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -107,16 +108,18 @@ TEST_F(GameProgram, AWindowUnderAVirtualDisplayQuitsByTheBackKey) {
 }
 
 TEST_F(GameProgram, WithoutADisplayItSaysSoAndPlaysInTheTerminal) {
-  const Result r = Run("--prefs " + File("prefs.sqlite3"),
-                       "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=");
+  const Result r =
+      Run("--prefs " + File("prefs.sqlite3"), "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=");
   EXPECT_EQ(r.code, 0) << r.output;
-  EXPECT_NE(r.output.find("gomoku: no window can open here (no display"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("gomoku: no window can open here (no display"), std::string::npos)
+      << r.output;
   EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n') > 0, true);
 }
 
 TEST_F(GameProgram, TheEngineWritesToTheLogFileAndTheTerminalOnlyWhenAsked) {
   // A level-3 match: the AI's search logs its lines.
-  const std::string args = Offscreen() + "--frames 40 --page LevelChoose --click LevelChoose/btn_level_3 " +
+  const std::string args = Offscreen() +
+                           "--frames 40 --page LevelChoose --click LevelChoose/btn_level_3 " +
                            "--click GamePage/bg/selectColorFrame/btn_select_white";
   Result r = Run(args);
   ASSERT_EQ(r.code, 0) << r.output;
@@ -160,7 +163,8 @@ TEST_F(GameProgram, BadSettingsAndStorePathsAreReportedAndTheGameStillStarts) {
 }
 
 TEST_F(GameProgram, ASwitchPressedInTheWindowIsKeptInTheStore) {
-  const Result r = Run(Offscreen() + "--frames 2 --page SettingPage --click SettingPage/bg/btn_switch_bgm");
+  const Result r =
+      Run(Offscreen() + "--frames 2 --page SettingPage --click SettingPage/bg/btn_switch_bgm");
   ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_EQ(r.output.find("cannot press"), std::string::npos) << r.output;
   auto store = gomoku::KvStore::Open(File("prefs.sqlite3"));

@@ -34,9 +34,7 @@ namespace {
 using namespace std::chrono_literals;
 using Points = std::vector<std::pair<int, int>>;
 
-std::string Quoted(const std::string& text) {
-  return "'" + text + "'";
-}
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 BrainSpec Brain(const std::string& name, const std::string& command) {
   BrainSpec b;

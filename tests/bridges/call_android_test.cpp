@@ -1,7 +1,8 @@
 // The native host boundary: the answers' effects, and the desktop host.
+#include "bridges/call_android.h"
+
 #include <gtest/gtest.h>
 
-#include "bridges/call_android.h"
 #include "bridges/desktop_host.h"
 #include "platform/kv_store.h"
 
@@ -35,7 +36,9 @@ TEST_F(BridgeTest, AWatchedVideoGrantsItsPropThenContinues) {
     save.myGetAnswer = 0;
     std::vector<std::string> order;
     CallAndroid::showVideoForAndroid(
-        [&] { order.push_back("continue with " + std::to_string(save.myMoveBack + save.myGetAnswer)); },
+        [&] {
+          order.push_back("continue with " + std::to_string(save.myMoveBack + save.myGetAnswer));
+        },
         c.type);
     EXPECT_EQ(host.calls.back(), "com.lindgrove.player.unityToAndroid.showVideo");
     EXPECT_TRUE(bridge.Answer("watchVideoComplete"));

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/engine_log.h"
-#include "tests/engine/captured_log.h"
 #include "engine/level_player.h"
+#include "tests/engine/captured_log.h"
 #include "tests/engine/position.h"
 
 namespace gomoku {

@@ -28,7 +28,9 @@ POSFORMAT Record(const char* moves) { return test::RecordOf(test::ParsePoints(mo
 
 class ClockSearch : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { SetEngineLogSink([](const std::string&) {}); }
+  static void SetUpTestSuite() {
+    SetEngineLogSink([](const std::string&) {});
+  }
   static void TearDownTestSuite() { SetEngineLogSink(nullptr); }
 
   void SetUp() override {

@@ -41,8 +41,7 @@ struct Tally {
 
 std::string Describe(const GameInfo& g, int p, int side, int line) {
   std::ostringstream out;
-  out << "point " << POSX(p) << "," << POSY(p) << " side " << side << " line " << line
-      << " moves:";
+  out << "point " << POSX(p) << "," << POSY(p) << " side " << side << " line " << line << " moves:";
   for (int i = 0; i < g._num; ++i) out << " " << POSX(g._moves[i]) << "," << POSY(g._moves[i]);
   return out.str();
 }
@@ -81,7 +80,8 @@ void Compare(GameInfo& g, Tally& t) {
 
 std::string Report(const Tally& t) {
   std::ostringstream out;
-  for (const auto& [kind, n] : t.count) out << kind << ": " << n << " e.g. " << t.example.at(kind) << "\n";
+  for (const auto& [kind, n] : t.count)
+    out << kind << ": " << n << " e.g. " << t.example.at(kind) << "\n";
   return out.str();
 }
 
@@ -101,9 +101,8 @@ TEST(CrossCheck, RandomPositionsAgreeWithTheLineScan) {
       const int side = getSIDE(g._num);
       do {
         p = MAKEPOS(coord(rng), coord(rng));
-      } while (++tries < 200 &&
-               (g._layer1[p] != EmptyPoint || g._layer3[side][p] == FMP_5 ||
-                g._layer3[side][p] == FMP_L));
+      } while (++tries < 200 && (g._layer1[p] != EmptyPoint || g._layer3[side][p] == FMP_5 ||
+                                 g._layer3[side][p] == FMP_L));
       if (tries >= 200) break;
       ASSERT_TRUE(g.XlPutStone(p, side));
       if (move >= 8 && move % 4 == 0) {
@@ -125,15 +124,17 @@ TEST(CrossCheck, ForbiddenPointsOfTheReferencePositions) {
     GameInfo g;
     g.m_bIsForbid = true;
     POSFORMAT r;
-    for (const auto& [x, y] : records[i].moves) r.pos[r.num++] = static_cast<uint8_t>(MAKEPOS(x, y));
+    for (const auto& [x, y] : records[i].moves)
+      r.pos[r.num++] = static_cast<uint8_t>(MAKEPOS(x, y));
     ASSERT_EQ(g.XlLoadPosFormat(r), 1) << "position " << i;
     std::vector<ref::Point> ours;
     for (int y = 0; y < BW; ++y)
       for (int x = 0; x < BW; ++x)
         if (g.XlIsF(MAKEPOS(x, y))) ours.emplace_back(x, y);
     auto theirs = records[i].forbidden;
-    std::sort(theirs.begin(), theirs.end(),
-              [](auto a, auto b) { return std::make_pair(a.second, a.first) < std::make_pair(b.second, b.first); });
+    std::sort(theirs.begin(), theirs.end(), [](auto a, auto b) {
+      return std::make_pair(a.second, a.first) < std::make_pair(b.second, b.first);
+    });
     if (ours == theirs) {
       ++agree;
     } else if (firstDiff.empty()) {

@@ -90,6 +90,7 @@ TEST_P(FourChains, WinAndStartAWinningChain) {
   EXPECT_EQ(g._vc4_p, first);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ByLength, FourChains,
     ::testing::Values(
@@ -131,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     FourChain{"rule_off_white_9", false, White, "A11,10 D6,4 A8,4 D6,5 A6,11 D9,11 A3,4 D5,10 A7,11 D10,5 A10,11 D5,6 A3,6 D8,11 A7,10 A3,11 A3,8 A7,7 A8,6", 9}
     ),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // --- Random positions ---------------------------------------------------------------
 
@@ -222,6 +224,7 @@ TEST_P(FreestyleGames, DoubleThreesWinOnlyAgainstNoFour) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Played, FreestyleGames,
     ::testing::Values(
@@ -239,14 +242,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "9,13 9,12 10,11 10,13 5,8 3,6 11,11 6,5 6,4 5,4 7,6 5,5 4,4",
                       false, 0, 0, 5, 6}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // --- Shapes the search treats specially -------------------------------------------
 
 // White's closed four at (6,7) forces Black to (7,7), where Black's block
 // makes a double four: forbidden with the rule on (White wins), a winning
 // double four for Black with it off.
-constexpr const char* kBlockIsDoubleFour =
-    "A3,7 A4,7 A5,7 D2,7 D7,4 D7,5 D7,6 D4,4 D5,5 D6,6";
+constexpr const char* kBlockIsDoubleFour = "A3,7 A4,7 A5,7 D2,7 D7,4 D7,5 D7,6 D4,4 D5,5 D6,6";
 // The same, where the block makes a double three.
 constexpr const char* kBlockIsDoubleThree = "A3,7 A4,7 A5,7 D2,7 D7,5 D7,6 D5,5 D6,6";
 
@@ -268,6 +271,7 @@ TEST_P(SpecialShapes, VerdictAgreesWithTheSolver) {
   EXPECT_EQ(ref::VcfWins(Question(g, c.attacker), 8), c.wins) << "the solver disagrees";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Blocks, SpecialShapes,
     ::testing::Values(
@@ -291,6 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpecialCase{"black_double_four_ignored", "A4,7 A5,7 A6,7 A7,4 A7,5 A7,6 D3,7 D7,3",
                     Black, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(CounterFour, OpponentsDoubleFourBlockWinsOnlyWhenForbidden) {
   GameInfo& g = Engine();

@@ -27,8 +27,8 @@ std::vector<Pt> ParsePoints(const std::string& text) {
 POSFORMAT MakeRecord(const std::vector<Pt>& black, const std::vector<Pt>& white, Pt last,
                      int lastSide) {
   // Fillers along the top and bottom edges, two apart so they never line up.
-  static const std::vector<Pt> kFillers = {{0, 0},  {14, 14}, {3, 0}, {11, 14}, {6, 0},
-                                           {8, 14}, {9, 0},   {5, 14}, {12, 0}, {2, 14}};
+  static const std::vector<Pt> kFillers = {{0, 0},  {14, 14}, {3, 0},  {11, 14}, {6, 0},
+                                           {8, 14}, {9, 0},   {5, 14}, {12, 0},  {2, 14}};
   std::vector<Pt> b = black, w = white;
   size_t filler = 0;
   auto pad = [&](std::vector<Pt>& v) {

@@ -2,6 +2,8 @@
 // sense, point scores worked out by hand, and the choice of move: the opening,
 // blocking and winning, random choice among equals, the runner-up mistakes,
 // forbidden points, filtering, the full board and the stop flag.
+#include "engine/quick_ai.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,6 @@
 
 #include "engine/board.h"
 #include "engine/game_info.h"
-#include "engine/quick_ai.h"
 
 namespace gomoku {
 namespace {
@@ -28,8 +29,8 @@ using Pt = std::pair<int, int>;  // x, y
 
 // Stones on the board edge, far enough from the middle that no pattern test of
 // a point near (7, 7) reaches them; they only make up the move counts.
-const std::vector<Pt> kFillers = {{0, 0},  {0, 14}, {14, 0}, {14, 14}, {0, 3},  {0, 11},
-                                  {14, 3}, {14, 11}, {3, 0}, {11, 0},  {3, 14}, {11, 14}};
+const std::vector<Pt> kFillers = {{0, 0},  {0, 14},  {14, 0}, {14, 14}, {0, 3},  {0, 11},
+                                  {14, 3}, {14, 11}, {3, 0},  {11, 0},  {3, 14}, {11, 14}};
 
 // An engine whose record, quick board and screen board are kept in step, as the
 // match keeps them.
@@ -156,8 +157,8 @@ TEST_P(PatternTests, EveryLineSenseAndColour) {
           QuickAi ai(g, 1);
           ai.SetSettings(Settings(1, playerIsBlack));
           EXPECT_EQ(c.test(ai, line, sense, px, py, color), testedIsAi ? c.own : c.anti)
-              << c.name << " colour " << color << (testedIsAi ? " (AI)" : " (player)")
-              << " line " << line << " sense " << sense;
+              << c.name << " colour " << color << (testedIsAi ? " (AI)" : " (player)") << " line "
+              << line << " sense " << sense;
         }
     }
   }
@@ -197,6 +198,7 @@ PatternFn WideTwo(bool closed) {
   };
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lines, PatternTests,
     ::testing::Values(
@@ -265,6 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"wide_two_one_gap", WideTwo(false), ".P.X..", 0, 0},
         PatternCase{"wide_two_closed_flag", WideTwo(true), ".P..XO", 40, 40}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // func_siqi: White has no room for five when fewer than four points around P
 // along the line are not Black.
@@ -292,10 +295,12 @@ TEST_P(DeadLine, EveryLine) {
           g.cb_status[px + (i - at) * dx][py + (i - at) * dy] =
               cells[i] == 'B' ? BLACK_CHESSMAN : WHITE_CHESSMAN;
       QuickAi ai(g, 1);
-      EXPECT_EQ(ai.func_siqi(line, px, py), c.dead) << c.name << " line " << line << " sense " << sense;
+      EXPECT_EQ(ai.func_siqi(line, px, py), c.dead)
+          << c.name << " line " << line << " sense " << sense;
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lines, DeadLine,
     ::testing::Values(DeadLineCase{"three_of_room", "B...PB", true},
@@ -307,6 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeadLineCase{"white_stones_are_room", "BWWPWWB", false},
                       DeadLineCase{"white_and_empty", "BW.PB", true}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // --- Scoring a point -------------------------------------------------------------
 
@@ -333,6 +339,7 @@ TEST_P(PointScore, WorkedByHand) {
 }
 
 // Sums below: the largest entry plus the truncated fifth of the second largest.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     HandPositions, PointScore,
     ::testing::Values(
@@ -403,6 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"level0_player_white_sees_white_open_four", {}, {{4, 7}, {5, 7}, {6, 7}}, true,
                   false, 0, false, 95}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // --- Choosing and playing a move -------------------------------------------------
 
@@ -428,8 +436,8 @@ TEST_F(QuickAiBoard, BlocksAnOpenFour) {
     ai.SetSettings(Settings(level, true));
     const std::set<Pt> seen = {Draw(ai), Draw(ai), Draw(ai), Draw(ai), Draw(ai), Draw(ai)};
     for (const Pt& p : seen)
-      EXPECT_TRUE(p == Pt(2, 7) || p == Pt(7, 7)) << "level " << level << " played "
-                                                   << p.first << "," << p.second;
+      EXPECT_TRUE(p == Pt(2, 7) || p == Pt(7, 7))
+          << "level " << level << " played " << p.first << "," << p.second;
   }
 }
 
@@ -539,6 +547,7 @@ TEST_P(Mistakes, RunnerUpRate) {
   EXPECT_NEAR(runnerUp, draws * p, 4 * std::sqrt(draws * p * (1 - p)));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Levels, Mistakes,
     ::testing::Values(MistakeCase{"level0_default", 0, 20, 0, 0, 15},
@@ -550,6 +559,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MistakeCase{"level2_never", 2, 40, 50, 50, 0},
                       MistakeCase{"level4_never", 4, 40, 50, 50, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(QuickAiBoard, LevelOneAlwaysPlaysABestPointBeforeMove36) {
   RandomPlay(35, 11);

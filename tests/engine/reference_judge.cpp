@@ -33,9 +33,7 @@ Span RunSpan(const Board& board, int x, int y, int color, int dir) {
   return span;
 }
 
-bool IsFiveLength(int length, int color) {
-  return color == kBlack ? length == 5 : length >= 5;
-}
+bool IsFiveLength(int length, int color) { return color == kBlack ? length == 5 : length >= 5; }
 
 Point Along(int x, int y, int dir, int offset) {
   return {x + offset * kDirections[dir].dx, y + offset * kDirections[dir].dy};

@@ -32,17 +32,10 @@ Diagram Draw(const std::vector<std::string>& rows) {
       const int x = kLeft + c;
       const int y = kTop + r;
       switch (rows[r][c]) {
-        case 'X':
-          d.board.Set(x, y, kBlack);
-          break;
-        case 'O':
-          d.board.Set(x, y, kWhite);
-          break;
-        case '*':
-          d.probe = {x, y};
-          break;
-        default:
-          break;
+        case 'X': d.board.Set(x, y, kBlack); break;
+        case 'O': d.board.Set(x, y, kWhite); break;
+        case '*': d.probe = {x, y}; break;
+        default: break;
       }
     }
   }
@@ -211,9 +204,7 @@ const PointCase kPointCases[] = {
 };
 // clang-format on
 
-void PrintTo(const PointCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
 
 class PointVerdict : public ::testing::TestWithParam<PointCase> {};
 
@@ -306,9 +297,7 @@ Point DrawAlong(Board& board, const std::string& row, int dir) {
   return probe;
 }
 
-void PrintTo(const LineCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class LineShape : public ::testing::TestWithParam<LineCase> {};
 
@@ -384,9 +373,7 @@ struct BadLine {
   const char* message;
 };
 
-void PrintTo(const BadLine& c, std::ostream* os) {
-  *os << '"' << c.line << '"';
-}
+void PrintTo(const BadLine& c, std::ostream* os) { *os << '"' << c.line << '"'; }
 
 class PositionLineRejects : public ::testing::TestWithParam<BadLine> {};
 

@@ -41,8 +41,7 @@ TEST_P(LineCodes, MatchExpected) {
   for (int x = 0; x < BW; ++x) {
     if (c.expected[x] == '-') continue;
     const int want = c.expected[x] == 'a' ? FSP_44 : c.expected[x] - '0';
-    EXPECT_EQ(g._layer2[c.side][0][MAKEPOS(x, 7)], want)
-        << c.name << " cell " << x;
+    EXPECT_EQ(g._layer2[c.side][0][MAKEPOS(x, 7)], want) << c.name << " cell " << x;
   }
 }
 
@@ -120,14 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"white_double_four", "", "4,7 5,7 6,7 7,4 7,5 7,6", "7,7", White, 0, 0},
         // The horizontal three's only open-four point (5,7) is itself a double
         // four, so that three is not true and the double three stands.
-        JudgeCase{"fake_three_allows_double_three", "4,7 6,7 5,4 5,5 5,6 8,6 9,5", "", "7,7",
-                  Black, 0, 0},
+        JudgeCase{"fake_three_allows_double_three", "4,7 6,7 5,4 5,5 5,6 8,6 9,5", "", "7,7", Black,
+                  0, 0},
         JudgeCase{"true_double_three_split", "4,7 6,7 8,6 9,5", "", "7,7", Black, 1, 0},
         // A four with two threes: forbidden only when both threes are true.
         JudgeCase{"four_three_three_fake", "4,7 6,7 5,4 5,5 5,6 8,6 9,5 7,8 7,9 7,10", "", "7,7",
                   Black, 0, 0},
-        JudgeCase{"four_three_three_true", "4,7 6,7 8,6 9,5 7,8 7,9 7,10", "", "7,7", Black, 1,
-                  0},
+        JudgeCase{"four_three_three_true", "4,7 6,7 8,6 9,5 7,8 7,9 7,10", "", "7,7", Black, 1, 0},
         // A three blocked at one end is no three.
         JudgeCase{"blocked_three_not_double", "5,7 6,7 7,5 7,6", "4,7 7,4", "7,7", Black, 0, 0},
         JudgeCase{"nothing", "5,5 9,9", "6,6", "3,3", Black, 0, 0}),
@@ -217,7 +215,7 @@ TEST(RulePosition, PlacingRefusesBadPoints) {
   EXPECT_FALSE(g.XlPutStone(15, White));             // x = 15
   EXPECT_FALSE(g.XlPutStone(240, White));            // y = 15
   EXPECT_FALSE(g.XlPutStone(-1, White));
-  EXPECT_FALSE(g.XlPutStone(MAKEPOS(1, 1), 2));      // not a side
+  EXPECT_FALSE(g.XlPutStone(MAKEPOS(1, 1), 2));  // not a side
   EXPECT_EQ(g._num, 1);
   g.XlRemoveStone();
   g.XlRemoveStone();  // nothing left: no effect

@@ -101,9 +101,9 @@ TEST(TranspositionTable, BoundsDepthsAndKeys) {
   struct Case {
     int flag, value, alpha, beta, expected;
   };
-  for (const Case c : {Case{HTTEXACT, 3, -10, 10, 3}, Case{HTTALPHA, 2, 2, 10, 2},
-                       Case{HTTALPHA, 2, 1, 10, UNV}, Case{HTTBETA, 5, -10, 5, 5},
-                       Case{HTTBETA, 5, -10, 6, UNV}, Case{7, 5, -10, 10, UNV}}) {
+  for (const Case c :
+       {Case{HTTEXACT, 3, -10, 10, 3}, Case{HTTALPHA, 2, 2, 10, 2}, Case{HTTALPHA, 2, 1, 10, UNV},
+        Case{HTTBETA, 5, -10, 5, 5}, Case{HTTBETA, 5, -10, 6, UNV}, Case{7, 5, -10, 10, UNV}}) {
     g.XlWriteHashTT(6, c.value, c.flag);
     EXPECT_EQ(g.XlReadHashTT(c.alpha, c.beta, 6), c.expected) << "flag " << c.flag;
   }
@@ -214,7 +214,8 @@ TEST(SetUp, RunsOutOfMemoryAndRetries) {
   g.XlInitialize();
   EXPECT_EQ(g._initialized, 1);
   EXPECT_FALSE(g.m_bNeedInitCache);
-  EXPECT_EQ(log, (std::vector<std::string>{"HelloWorld::XlInitialize() is go", "Initializing run"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"HelloWorld::XlInitialize() is go", "Initializing run"}));
   g.XlInitialize();  // once only
   EXPECT_EQ(log.back(), "HelloWorld::XlInitialize() is go");
   SetEngineLogSink(nullptr);

@@ -60,7 +60,8 @@ POSFORMAT QuietPosition(uint32_t seed, int moves) {
 ref::VcfQuestion QuestionOf(const POSFORMAT& record, bool rule) {
   ref::Board b{};
   for (int i = 0; i < record.num; ++i)
-    b.Set(POSX(record.pos[i]), POSY(record.pos[i]), getSIDE(i) == Black ? ref::kBlack : ref::kWhite);
+    b.Set(POSX(record.pos[i]), POSY(record.pos[i]),
+          getSIDE(i) == Black ? ref::kBlack : ref::kWhite);
   return {b, getSIDE(record.num) == Black ? ref::kBlack : ref::kWhite, rule};
 }
 
@@ -80,8 +81,22 @@ TEST_F(Search, ReplyToAFirstStoneComesFromItsNeighbours) {
   const Case cases[] = {
       // The centre: the eight neighbours at distance 1 and at distance 2.
       {"7,7",
-       {{6, 6}, {6, 7}, {8, 6}, {8, 7}, {7, 6}, {6, 8}, {8, 8}, {7, 8},
-        {5, 5}, {5, 7}, {9, 5}, {9, 7}, {7, 5}, {5, 9}, {9, 9}, {7, 9}}},
+       {{6, 6},
+        {6, 7},
+        {8, 6},
+        {8, 7},
+        {7, 6},
+        {6, 8},
+        {8, 8},
+        {7, 8},
+        {5, 5},
+        {5, 7},
+        {9, 5},
+        {9, 7},
+        {7, 5},
+        {5, 9},
+        {9, 9},
+        {7, 9}}},
       // Near a corner of the inner square only the inward diagonal remains.
       {"3,3", {{4, 4}, {5, 5}}},
       // On the inner square's left edge: towards the centre and up and down.
@@ -92,8 +107,8 @@ TEST_F(Search, ReplyToAFirstStoneComesFromItsNeighbours) {
     for (uint32_t seed = 1; seed <= 400; ++seed) {
       engine().SeedOpening(seed);
       const int p = engine().XlSearch(RecordOf(test::ParsePoints(c.first)));
-      ASSERT_TRUE(c.replies.count({POSX(p), POSY(p)})) << c.first << " got " << POSX(p) << ","
-                                                      << POSY(p);
+      ASSERT_TRUE(c.replies.count({POSX(p), POSY(p)}))
+          << c.first << " got " << POSX(p) << "," << POSY(p);
       seen.insert({POSX(p), POSY(p)});
     }
     EXPECT_EQ(seen, c.replies) << c.first << ": every candidate is played sometimes";
@@ -133,15 +148,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SearchFives,
     ::testing::Values(
         // Both have four in a row; Black, to move, completes its own.
-        FiveCase{"own_five_before_block", "3,3 3,9 4,3 4,9 5,3 5,9 6,3 6,9", false, {{2, 3}, {7, 3}}},
+        FiveCase{
+            "own_five_before_block", "3,3 3,9 4,3 4,9 5,3 5,9 6,3 6,9", false, {{2, 3}, {7, 3}}},
         // White to move against Black's closed four (White stone at 2,5).
         FiveCase{"block_closed_four", "3,5 2,5 4,5 9,9 5,5 10,11 6,5", false, {{7, 5}}},
         // With the rule off Black's overline wins: Black plays it...
-        FiveCase{"black_overline_wins_rule_off", "3,6 10,10 4,6 10,12 5,6 12,10 7,6 12,12 8,6 1,1",
-                 false, {{6, 6}}},
+        FiveCase{"black_overline_wins_rule_off",
+                 "3,6 10,10 4,6 10,12 5,6 12,10 7,6 12,12 8,6 1,1",
+                 false,
+                 {{6, 6}}},
         // ...and White, to move, blocks it.
-        FiveCase{"white_blocks_black_overline", "3,6 10,10 4,6 10,12 5,6 12,10 7,6 12,12 8,6",
-                 false, {{6, 6}}},
+        FiveCase{"white_blocks_black_overline",
+                 "3,6 10,10 4,6 10,12 5,6 12,10 7,6 12,12 8,6",
+                 false,
+                 {{6, 6}}},
         // An open four of Black's: White blocks at one of its ends.
         FiveCase{"open_four_is_blocked", "5,7 1,1 6,7 1,13 7,7 13,1 8,7", false, {{4, 7}, {9, 7}}}),
     [](const auto& info) { return std::string(info.param.name); });

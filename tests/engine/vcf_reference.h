@@ -15,8 +15,8 @@ namespace gomoku::ref {
 
 struct VcfQuestion {
   Board board;
-  int colour;      // kBlack or kWhite: the attacker, to move
-  bool forbidRule; // Black's forbidden points count
+  int colour;       // kBlack or kWhite: the attacker, to move
+  bool forbidRule;  // Black's forbidden points count
   // Forbidden rule off only: a move that leaves two open threes on two lines
   // through it wins when the defender then has no five and no four to make.
   // Its one reply blocks one line at most, and the other line's straight four

@@ -1,8 +1,9 @@
 // The challenge list without a window: levels and stages over the shipped
 // template and stage files, unlocking, broken files, the back button.
+#include "match/challenge_page.h"
+
 #include <gtest/gtest.h>
 
-#include "match/challenge_page.h"
 #include "match/challenge_stage.h"
 #include "match/game_data.h"
 #include "persistence/store_keys.h"
@@ -89,7 +90,8 @@ TEST_F(ChallengePageTest, StageOneOfEveryLevelPlaysItsPosition) {
     EXPECT_EQ(moves[1], stones.white[0] + 16 * stones.white[1]);
     // The level's answers are loaded once, one per stage.
     ASSERT_EQ(save.challengeAnswer.size(), 5u);
-    EXPECT_EQ(save.challengeAnswer[level].size(), static_cast<size_t>(challenge::StageCount(level)));
+    EXPECT_EQ(save.challengeAnswer[level].size(),
+              static_cast<size_t>(challenge::StageCount(level)));
     Press(page, "btn_go_back");
   }
   EXPECT_TRUE(Messages().empty());

@@ -1,6 +1,8 @@
 // The challenge files: the readers on a table of malformed inputs, and every
 // shipped stage proved with the brute-force win-by-fours solver, read through
 // the game's own reader.
+#include "match/challenge_stage.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "match/challenge_stage.h"
 #include "tests/engine/vcf_reference.h"
 
 namespace gomoku::challenge {
@@ -161,10 +162,10 @@ TEST_F(ChallengeFiles, AStageThatCannotBeReadNamesItsResourceFileAndFault) {
     int level, stage;
     const char* fault;
   } cases[] = {
-      {0, 2, "larger than 4096 bytes"},  {0, 3, "too short: 5 of"},
-      {0, 4, "not a regular file"},      {0, 5, "missing"},
-      {0, 0, "no such stage"},           {0, 21, "no such stage"},
-      {5, 1, "no such stage"},           {-1, 1, "no such stage"},
+      {0, 2, "larger than 4096 bytes"}, {0, 3, "too short: 5 of"},
+      {0, 4, "not a regular file"},     {0, 5, "missing"},
+      {0, 0, "no such stage"},          {0, 21, "no such stage"},
+      {5, 1, "no such stage"},          {-1, 1, "no such stage"},
   };
   for (const Case& c : cases) {
     StageStones stones;

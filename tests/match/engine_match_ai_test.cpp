@@ -12,14 +12,13 @@
 #include <vector>
 
 #include "engine/engine_log.h"
-#include "tests/engine/captured_log.h"
 #include "match/match_session.h"
 #include "platform/kv_store.h"
+#include "tests/engine/captured_log.h"
 #include "tests/shell/frame_driver.h"
 
 namespace gomoku {
 namespace {
-
 
 class EngineAiMatch : public ::testing::Test {
  protected:
@@ -40,8 +39,7 @@ class EngineAiMatch : public ::testing::Test {
   bool StepUntil(Done done, int frames = 300) {
     for (int i = 0; i < frames; ++i) {
       if (done()) return true;
-      while (ai.Driver().WorkerRunning())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      while (ai.Driver().WorkerRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       this->frames.Step(0.033);
     }
     return done();

@@ -1,6 +1,8 @@
 // The match screen without a window: taps through the scene onto the board,
 // what the screen shows of each move, its menus, and whole matches against
 // the quick AI and between two players.
+#include "match/game_page.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,13 +10,12 @@
 
 #include "bridges/desktop_host.h"
 #include "engine/game_info.h"
-#include "shell/interlude_page.h"
-#include "match/game_data.h"
 #include "match/challenge_page.h"
-#include "match/game_page.h"
+#include "match/game_data.h"
 #include "match/level_choose_page.h"
 #include "match/match_pages.h"
 #include "persistence/store_keys.h"
+#include "shell/interlude_page.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace gomoku::testing {
@@ -28,9 +29,10 @@ class GamePageTest : public ShellTest {
                               std::filesystem::copy_options::overwrite_existing);
     // The real match screen and level chooser, not stand-ins.
     for (const char* page : {"GamePage", "LevelChoose"})
-      std::filesystem::copy_file(std::filesystem::path(GOMOKU_SOURCE_DATA) / "UI" / (std::string(page) + ".json"),
-                                 data_ / "UI" / (std::string(page) + ".json"),
-                                 std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy_file(
+          std::filesystem::path(GOMOKU_SOURCE_DATA) / "UI" / (std::string(page) + ".json"),
+          data_ / "UI" / (std::string(page) + ".json"),
+          std::filesystem::copy_options::overwrite_existing);
     RegisterMatchPages();
     GameData::Instance() = GameData{};
   }
@@ -40,7 +42,8 @@ class GamePageTest : public ShellTest {
     GameData& data = GameData::Instance();
     data.nGameMode = mode;
     data.m_nAILevel = level;
-    data.m_nGameState = data.m_nLastState = mode == kModeTwoPlayers ? kStatePlayingTwo : kStatePlayingAI;
+    data.m_nGameState = data.m_nLastState =
+        mode == kModeTwoPlayers ? kStatePlayingTwo : kStatePlayingAI;
     ASSERT_NE(ui->GetUI("GamePage"), nullptr);
     page = GamePage::Instance;
     ASSERT_NE(page, nullptr);
@@ -82,8 +85,8 @@ TEST_F(GamePageTest, TapsGoToTheNearestPointClampedToTheGrid) {
     Vec2 offset;  // from point (7, 7), in canvas units
     int x, y;
   } cases[] = {
-      {{0, 0}, 7, 7},        {{23, -23}, 7, 7},  {{25, 0}, 8, 7},   {{0, -25}, 7, 8},
-      {{-1000, 0}, 0, 7},    {{0, 1000}, 7, 0},  {{1000, -1000}, 14, 14},
+      {{0, 0}, 7, 7},     {{23, -23}, 7, 7}, {{25, 0}, 8, 7},         {{0, -25}, 7, 8},
+      {{-1000, 0}, 0, 7}, {{0, 1000}, 7, 0}, {{1000, -1000}, 14, 14},
   };
   const Vec2 centre = page->CanvasOf(7, 7);
   for (const Case& c : cases) {
@@ -180,7 +183,8 @@ TEST_F(GamePageTest, ForbiddenPointsAreMarkedAndNamedByTheirPackedPoint) {
   for (const auto& m : moves) Tap(m[0], m[1]);
   ASSERT_FALSE(page->ForbidMarkers().empty());
   bool centre = false;
-  for (Node* mark : page->ForbidMarkers()) centre = centre || mark->name() == std::to_string(MAKEPOS(7, 7));
+  for (Node* mark : page->ForbidMarkers())
+    centre = centre || mark->name() == std::to_string(MAKEPOS(7, 7));
   EXPECT_TRUE(centre) << "the double three at 7,7 is marked";
   save.ISShowForbid = 0;
   Tap(14, 14);  // White moves elsewhere; the marks follow the setting
@@ -196,7 +200,8 @@ TEST_F(GamePageTest, MenusOpenAndTheirItemsAct) {
   EXPECT_TRUE(Shown(&page->node(), "bg/btn_normal_more/spr_package_bg"));
   Press(&page->node(), "bg/btn_normal_more/spr_package_bg/btn_setting");
   EXPECT_EQ(Count("SettingPage"), 1u);
-  EXPECT_FALSE(Shown(&page->node(), "bg/btn_normal_more/spr_package_bg")) << "an item closes the menu";
+  EXPECT_FALSE(Shown(&page->node(), "bg/btn_normal_more/spr_package_bg"))
+      << "an item closes the menu";
   Press(Page("SettingPage"), "bg/btn_close");
   Frame();
 
@@ -209,8 +214,9 @@ TEST_F(GamePageTest, MenusOpenAndTheirItemsAct) {
 
   save.myMoveBack = 150;
   Frame();
-  EXPECT_EQ(TextAt(&page->node(), "bg/btn_normal_more/spr_package_bg/btn_move_back/text_moveBackCount"),
-            "99+");
+  EXPECT_EQ(
+      TextAt(&page->node(), "bg/btn_normal_more/spr_package_bg/btn_move_back/text_moveBackCount"),
+      "99+");
   Press(&page->node(), "bg/btn_normal_more");
   Press(&page->node(), "bg/btn_normal_more/spr_package_bg/btn_leave");
   Frame();
@@ -239,7 +245,9 @@ TEST_F(GamePageTest, AgainstTheQuickAiTheComputerAnswersEveryMove) {
 
 TEST_F(GamePageTest, UndoWithoutCreditsPlaysTheInterludeThenUndoes) {
   DesktopHost desktop;
-  desktop.playVideo = [](std::function<void()> watched) { InterludePage::Play(std::move(watched)); };
+  desktop.playVideo = [](std::function<void()> watched) {
+    InterludePage::Play(std::move(watched));
+  };
   CallAndroid bridge_over_desktop(desktop, save);
   save.ISMakeSure = 0;
   save.myMoveBack = 0;
@@ -399,8 +407,9 @@ TEST_F(GamePageTest, AnAnswerCreditRestartsTheStageAndMarksTheAnswer) {
 
   save.myGetAnswer = 150;
   Frame();
-  EXPECT_EQ(TextAt(&page->node(), "bg/btn_challenge_more/spr_package_bg/btn_get_answer/text_answerCount"),
-            "99+");
+  EXPECT_EQ(
+      TextAt(&page->node(), "bg/btn_challenge_more/spr_package_bg/btn_get_answer/text_answerCount"),
+      "99+");
   save.myGetAnswer = 1;
   page->getAnswerCallBack();
   EXPECT_EQ(save.myGetAnswer.Get(), 0);
@@ -437,7 +446,8 @@ TEST_F(GamePageTest, AWholeMatchAgainstLevelZeroEndsOnItsResultsPanel) {
     for (int r = 0; r < 8 && !tapped; ++r)
       for (int y = 7 - r; y <= 7 + r && !tapped; ++y)
         for (int x = 7 - r; x <= 7 + r && !tapped; ++x)
-          if (x >= 0 && y >= 0 && x < 15 && y < 15 && GameInfo::Instance()._map[MAKEPOS(x, y)] == EmptyPoint) {
+          if (x >= 0 && y >= 0 && x < 15 && y < 15 &&
+              GameInfo::Instance()._map[MAKEPOS(x, y)] == EmptyPoint) {
             Tap(x, y);
             Confirm();
             tapped = true;
@@ -451,17 +461,18 @@ TEST_F(GamePageTest, AWholeMatchAgainstLevelZeroEndsOnItsResultsPanel) {
   EXPECT_EQ(save.getVSAiPlayCount(0), 1);
   const int result = GameData::Instance().nIsWinner;
   EXPECT_EQ(save.getVSAiWinCount(0), result == kResultWin ? 1 : 0);
-  EXPECT_EQ(save.m_nExperience.Get(),
-            std::max(0, experience + (result == kResultWin ? 5 : result == kResultLoss ? -5 : 0)));
+  EXPECT_EQ(save.m_nExperience.Get(), std::max(0, experience + (result == kResultWin    ? 5
+                                                                : result == kResultLoss ? -5
+                                                                                        : 0)));
   EXPECT_EQ(save.m_nTotalPlayRound.Get(), 1);
 }
 
 TEST_F(GamePageTest, AChallengeStageIsWonWithItsAnswerAndTheNextOneOpens) {
-  std::filesystem::copy(std::filesystem::path(GOMOKU_SOURCE_DATA) / "Challenge", data_ / "Challenge",
-                        std::filesystem::copy_options::recursive);
-  std::filesystem::copy_file(std::filesystem::path(GOMOKU_SOURCE_DATA) / "UI" / "ChallengeChoose.json",
-                             data_ / "UI" / "ChallengeChoose.json",
-                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy(std::filesystem::path(GOMOKU_SOURCE_DATA) / "Challenge",
+                        data_ / "Challenge", std::filesystem::copy_options::recursive);
+  std::filesystem::copy_file(
+      std::filesystem::path(GOMOKU_SOURCE_DATA) / "UI" / "ChallengeChoose.json",
+      data_ / "UI" / "ChallengeChoose.json", std::filesystem::copy_options::overwrite_existing);
   save.ISMakeSure = 0;
   Boot();
   ASSERT_NE(ui->GetUI("ChallengeChoose"), nullptr);

@@ -63,8 +63,8 @@ namespace {
 TEST(NetRank, ThresholdsCountFromTheScoreTheyName) {
   struct Case {
     int score, rank;
-  } cases[] = {{-5, 0}, {0, 0}, {19, 0}, {20, 1}, {21, 1}, {180, 4}, {5999, 20}, {6000, 21},
-               {99999, 21}};
+  } cases[] = {{-5, 0},  {0, 0},     {19, 0},    {20, 1},    {21, 1},
+               {180, 4}, {5999, 20}, {6000, 21}, {99999, 21}};
   for (const Case& c : cases) EXPECT_EQ(GameData::NetRankIndex(c.score), c.rank) << c.score;
 }
 

@@ -166,8 +166,8 @@ TEST_F(Match, ForbiddenMoveEndsOnlyWhereItIsJudged) {
     int mode, level;
     bool ends;
   };
-  for (const Case c : {Case{kModeTwoPlayers, 0, true}, Case{kModeAI, 3, true},
-                       Case{kModeAI, 2, false}}) {
+  for (const Case c :
+       {Case{kModeTwoPlayers, 0, true}, Case{kModeAI, 3, true}, Case{kModeAI, 2, false}}) {
     SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " level " << c.level);
     view = RecordingView{};
     data.m_nAILevel = c.level;
@@ -257,9 +257,9 @@ TEST_F(Match, AiIsAskedAfterItsDelayAndKindByLevel) {
     double delay;
     MatchAi::Kind kind;
   };
-  for (const Case c : {Case{0, 0.5, MatchAi::Kind::kQuick}, Case{2, 0.5, MatchAi::Kind::kQuick},
-                       Case{3, 0.1, MatchAi::Kind::kSearch},
-                       Case{4, 0.1, MatchAi::Kind::kSearch}}) {
+  for (const Case c :
+       {Case{0, 0.5, MatchAi::Kind::kQuick}, Case{2, 0.5, MatchAi::Kind::kQuick},
+        Case{3, 0.1, MatchAi::Kind::kSearch}, Case{4, 0.1, MatchAi::Kind::kSearch}}) {
     SCOPED_TRACE(c.level);
     ai.requests.clear();
     StartAi(c.level);

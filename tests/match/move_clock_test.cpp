@@ -1,7 +1,8 @@
 // The online per-move clock on a manual clock.
+#include "match/move_clock.h"
+
 #include <gtest/gtest.h>
 
-#include "match/move_clock.h"
 #include "shell/use_for_delay_time.h"
 
 namespace gomoku {

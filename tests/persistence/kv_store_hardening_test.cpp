@@ -130,9 +130,7 @@ struct OddPath {
   const char* reason;  // in LastProblem()
 };
 
-void PrintTo(const OddPath& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const OddPath& c, std::ostream* os) { *os << c.name; }
 
 class KvStoreOddPath : public ::testing::TestWithParam<OddPath> {};
 
@@ -281,12 +279,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KvStoreForeignJournal,
                                            Foreign::kRollbackJournal),
                          [](const auto& info) {
                            switch (info.param) {
-                             case Foreign::kWal:
-                               return std::string("WriteAheadLog");
+                             case Foreign::kWal: return std::string("WriteAheadLog");
                              case Foreign::kWalAndIndex:
                                return std::string("WriteAheadLogWithItsIndex");
-                             case Foreign::kRollbackJournal:
-                               return std::string("RollbackJournal");
+                             case Foreign::kRollbackJournal: return std::string("RollbackJournal");
                            }
                            return std::string();
                          });
@@ -404,9 +400,7 @@ struct ReadOnlyCase {
   mode_t journal_mode;  // 0: the store was closed cleanly and has no journal
 };
 
-void PrintTo(const ReadOnlyCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
 
 class KvStoreReadOnly : public ::testing::TestWithParam<ReadOnlyCase> {};
 

@@ -1,10 +1,10 @@
 // The settings file: documented defaults, and a bad file or value reported
 // with the defaults kept for what it got wrong.
+#include "platform/app_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "platform/app_settings.h"
 
 namespace gomoku {
 namespace {

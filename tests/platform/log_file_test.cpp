@@ -1,5 +1,7 @@
 // The log file: whole lines from several threads, appended across runs, and
 // a path that is not a file refused.
+#include "platform/log_file.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,8 +9,6 @@
 #include <fstream>
 #include <thread>
 #include <vector>
-
-#include "platform/log_file.h"
 
 namespace gomoku {
 namespace {
@@ -37,7 +37,8 @@ TEST(LogFile, LinesFromManyThreadsArriveWholeAndAppendAcrossRuns) {
     std::vector<std::thread> writers;
     for (int t = 0; t < 4; ++t)
       writers.emplace_back([&log, t] {
-        for (int i = 0; i < 100; ++i) log->Line("thread " + std::to_string(t) + " line " + std::to_string(i));
+        for (int i = 0; i < 100; ++i)
+          log->Line("thread " + std::to_string(t) + " line " + std::to_string(i));
       });
     for (auto& w : writers) w.join();
   }
@@ -48,7 +49,8 @@ TEST(LogFile, LinesFromManyThreadsArriveWholeAndAppendAcrossRuns) {
   ASSERT_EQ(lines.size(), 401u);
   for (const std::string& line : lines) {
     EXPECT_EQ(line.substr(0, 2), "20") << line;  // a date first
-    EXPECT_TRUE(line.find(" thread ") != std::string::npos || line.find(" second run") != std::string::npos)
+    EXPECT_TRUE(line.find(" thread ") != std::string::npos ||
+                line.find(" second run") != std::string::npos)
         << line;
   }
   EXPECT_NE(lines.back().find("second run"), std::string::npos);

@@ -325,9 +325,7 @@ TEST_F(OffscreenTest, WindowPointsMapToTheCentredCanvasAndBack) {
   EXPECT_EQ(window_.WindowPixelSize().x, 1000);
 }
 
-void Push(SDL_Event e) {
-  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
+void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 
 SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
   SDL_Event e{};

@@ -1,8 +1,8 @@
 // The node tree and the scene's input: paths, geometry under scale and
 // scrolling, destruction from a click, drags and typing.
-#include <gtest/gtest.h>
-
 #include "platform/scene.h"
+
+#include <gtest/gtest.h>
 
 namespace gomoku {
 namespace {
@@ -95,7 +95,8 @@ TEST(Scene, APlainNodeWithHandlersFollowsItsTouchUntilLifted) {
   std::vector<std::string> seen;
   auto note = [&](const char* what) {
     return [&seen, what](Vec2 p) {
-      seen.push_back(std::string(what) + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+      seen.push_back(std::string(what) + " " + std::to_string(int(p.x)) + "," +
+                     std::to_string(int(p.y)));
     };
   };
   EXPECT_FALSE(board->IsTouchTarget());

@@ -1,11 +1,11 @@
 // Page templates: every shipped template builds, and a malformed one says
 // which file and which node are wrong instead of building half a page.
+#include "platform/ui_template.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "platform/ui_template.h"
 
 namespace gomoku {
 namespace {
@@ -77,14 +77,16 @@ TEST(UiTemplate, MalformedTemplatesNameTheFileTheNodeAndTheFault) {
     const char* text;
     const char* says;
   } cases[] = {
-      {R"({"children": [{"name": "a", "type": "image", "colr": "#FFFFFF"}]})", "unknown key \"colr\""},
+      {R"({"children": [{"name": "a", "type": "image", "colr": "#FFFFFF"}]})",
+       "unknown key \"colr\""},
       {R"({"children": [{"name": "a", "type": "buton"}]})", "unknown type \"buton\""},
       {R"({"children": [{"name": "a", "color": "red"}]})", "not a colour"},
       {R"({"children": [{"name": "a", "rect": [1, 2, 3]}]})", "list of 4 numbers"},
       {R"({"children": [{"name": "a", "style": "nope"}]})", "unknown style \"nope\""},
       {R"({"children": [{"type": "image"}]})", "child 0 has no \"name\""},
       {R"({"children": [{"name": "a/b"}]})", "may not hold '/'"},
-      {R"({"children": [{"name": "a", "children": [{"name": "b", "visible": 1}]}]})", "a/b: \"visible\""},
+      {R"({"children": [{"name": "a", "children": [{"name": "b", "visible": 1}]}]})",
+       "a/b: \"visible\""},
       {R"({"children": [{"name": "a", "type": "slider", "value": 2}]})", "0..1"},
       {R"({"children": [{"name": "a", "type": "text", "fontSize": 0}]})", "above 0"},
       {R"({"children": {"name": "a"}})", "must be a list"},

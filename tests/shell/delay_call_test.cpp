@@ -46,9 +46,7 @@ struct FiringCase {
   std::vector<int> fired_in_frames;
 };
 
-void PrintTo(const FiringCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const FiringCase& c, std::ostream* os) { *os << c.name; }
 
 class DelayCallFiringTest : public DelayCallTest,
                             public ::testing::WithParamInterface<FiringCase> {};
@@ -59,18 +57,10 @@ TEST_P(DelayCallFiringTest, FiresInTheExpectedFrames) {
   auto count = [&fired] { ++fired; };
   DelayHandle handle;
   switch (c.start) {
-    case Start::kTimeout:
-      handle = DelayCall::Timeout(c.millseconds, count);
-      break;
-    case Start::kImmediate:
-      handle = DelayCall::Immediate(count);
-      break;
-    case Start::kInterval:
-      handle = DelayCall::Interval(c.millseconds, count);
-      break;
-    case Start::kUpdate:
-      handle = DelayCall::Update(count);
-      break;
+    case Start::kTimeout: handle = DelayCall::Timeout(c.millseconds, count); break;
+    case Start::kImmediate: handle = DelayCall::Immediate(count); break;
+    case Start::kInterval: handle = DelayCall::Interval(c.millseconds, count); break;
+    case Start::kUpdate: handle = DelayCall::Update(count); break;
   }
   ASSERT_TRUE(handle);
   EXPECT_EQ(fired, 0) << "nothing runs when the call starts";

@@ -1,12 +1,13 @@
 // The home page: its buttons, the online guards, the rate-to-unlock marks,
 // the play-time tick, the evening curfew and the hidden debug sequence.
+#include "shell/home_page.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 
 #include "persistence/store_keys.h"
-#include "shell/home_page.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace gomoku::testing {

@@ -202,7 +202,9 @@ TEST_F(ShopPageTest, FreeGoldCanBeTakenAgainAndAgain) {
 
 TEST_F(ShopPageTest, TabsSwapLabelColoursAndShowOnePanel) {
   Node* shop = Open();
-  auto colour = [&](const char* tab) { return shop->FindAs<Label>(std::string(tab) + "/Text")->textColor; };
+  auto colour = [&](const char* tab) {
+    return shop->FindAs<Label>(std::string(tab) + "/Text")->textColor;
+  };
   const Color selected = colour("bg/btn_show_gold"), other = colour("bg/btn_show_board");
   ASSERT_NE(selected, other);
   Press(shop, "bg/btn_show_board");

@@ -71,8 +71,8 @@ class RecordingAudio final : public AudioOutput {
 
 // Pages of later subsystems: a bare page each, so that opening them shows.
 inline const std::vector<std::string> kStandInPages = {
-    "LevelChoose",      "GamePage",   "ChallengeChoose",  "NetFriendHomePage", "RatePage",
-    "PlayerPage",       "ReplayPage", "healthGameNotice", "LoginPage",         "SimulateIndoorPage"};
+    "LevelChoose", "GamePage",   "ChallengeChoose",  "NetFriendHomePage", "RatePage",
+    "PlayerPage",  "ReplayPage", "healthGameNotice", "LoginPage",         "SimulateIndoorPage"};
 
 class ShellTest : public ::testing::Test {
  protected:

@@ -23,9 +23,8 @@ TEST_F(UIManagerTest, ScreenShapeSetsTheTabletAndTallFlags) {
   struct Case {
     Vec2 screen;
     bool pad, tall;
-  } cases[] = {{{540, 960}, false, false},
-               {{1536, 2048}, true, false},
-               {{1080, 2340}, false, true}};
+  } cases[] = {
+      {{540, 960}, false, false}, {{1536, 2048}, true, false}, {{1080, 2340}, false, true}};
   Boot();
   for (const Case& c : cases) {
     ui->SetScreenSize(c.screen);
@@ -107,7 +106,8 @@ TEST_F(UIManagerTest, PlainMessageHasOneOkButtonThatCallsNothing) {
 TEST_F(UIManagerTest, CountdownShowsTheRemainingTimeAndCancelsOnceWhenItRunsOut) {
   Boot();
   int sure = 0, cancel = 0;
-  ui->showMessage("对方请求悔棋", 0, [&] { ++sure; }, [&] { ++cancel; }, 10, true);
+  ui->showMessage(
+      "对方请求悔棋", 0, [&] { ++sure; }, [&] { ++cancel; }, 10, true);
   Node* d = Page("UI_PromptDialog");
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(Shown(d, "bg/btn_sure"));
@@ -143,7 +143,8 @@ TEST_F(UIManagerTest, InputDialogStoresOnlyACommittedNonEmptyText) {
   Boot();
   save.strDialogGetString = "before";
   int sure = 0;
-  ui->showMessage("房间号", 1, [&] { ++sure; }, nullptr, 0, true);
+  ui->showMessage(
+      "房间号", 1, [&] { ++sure; }, nullptr, 0, true);
   Node* d = Page("UI_PromptDialog");
   EXPECT_FALSE(Shown(d, "bg/text_prompt"));
   EXPECT_TRUE(Shown(d, "bg/InputField"));
@@ -151,7 +152,8 @@ TEST_F(UIManagerTest, InputDialogStoresOnlyACommittedNonEmptyText) {
   EXPECT_EQ(sure, 1);
   EXPECT_EQ(save.strDialogGetString, "before");
 
-  ui->showMessage("房间号", 1, [&] { ++sure; }, nullptr, 0, true);
+  ui->showMessage(
+      "房间号", 1, [&] { ++sure; }, nullptr, 0, true);
   d = Page("UI_PromptDialog");
   auto* field = d->FindAs<InputField>("bg/InputField");
   ASSERT_NE(field, nullptr);

@@ -19,22 +19,14 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 constexpr float kStroke = 7.0f;
 
-Shape Line(Vec2 a, Vec2 b) {
-  return Capsule(a, b, kStroke / 2);
-}
+Shape Line(Vec2 a, Vec2 b) { return Capsule(a, b, kStroke / 2); }
 
-Shape Path(std::vector<Vec2> points) {
-  return Polyline(std::move(points), kStroke);
-}
+Shape Path(std::vector<Vec2> points) { return Polyline(std::move(points), kStroke); }
 
 // The edge of a shape as a stroke lying just inside it.
-Shape Edge(const Shape& s) {
-  return Outline(Grow(s, -kStroke / 2), kStroke);
-}
+Shape Edge(const Shape& s) { return Outline(Grow(s, -kStroke / 2), kStroke); }
 
-Shape Ring(Vec2 centre, float radius) {
-  return Arc(centre, radius, 0.0f, 2 * kPi, kStroke);
-}
+Shape Ring(Vec2 centre, float radius) { return Arc(centre, radius, 0.0f, 2 * kPi, kStroke); }
 
 // Joins point lists end to end (the shared point once).
 std::vector<Vec2> Join(std::initializer_list<std::vector<Vec2>> parts) {
@@ -108,13 +100,9 @@ Shape MenuIcon() {
   return Union({Line({20, 28}, {76, 28}), Line({20, 48}, {76, 48}), Line({20, 68}, {76, 68})});
 }
 
-Shape CloseIcon() {
-  return Union(Line({26, 26}, {70, 70}), Line({70, 26}, {26, 70}));
-}
+Shape CloseIcon() { return Union(Line({26, 26}, {70, 70}), Line({70, 26}, {26, 70})); }
 
-Shape BackIcon() {
-  return Union(Line({22, 48}, {76, 48}), Path({{42, 28}, {22, 48}, {42, 68}}));
-}
+Shape BackIcon() { return Union(Line({22, 48}, {76, 48}), Path({{42, 28}, {22, 48}, {42, 68}})); }
 
 Shape MoreIcon() {
   Shape all = Edge(RoundRect({16, 16, 44, 44}, 8));
@@ -161,9 +149,7 @@ Shape SpeakerIcon() {
                 Arc(c, 28, -0.3f * kPi, 0.3f * kPi, kStroke)});
 }
 
-Shape TickIcon() {
-  return Path({{20, 50}, {40, 70}, {76, 30}});
-}
+Shape TickIcon() { return Path({{20, 50}, {40, 70}, {76, 30}}); }
 
 Shape HeadsetIcon() {
   const Shape band = Arc({48, 50}, 28, kPi, 2 * kPi, kStroke);
@@ -188,9 +174,7 @@ Shape LogoutIcon() {
   return Union(door, arrow);
 }
 
-void DrawLineIcon(Canvas& c, const Shape& icon) {
-  c.Draw(icon, kInk);
-}
+void DrawLineIcon(Canvas& c, const Shape& icon) { c.Draw(icon, kInk); }
 
 // ---- Full-colour icons ----
 

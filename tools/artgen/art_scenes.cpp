@@ -73,10 +73,8 @@ BoardStyle BoardStyleOf(int index) {
     case 1:
       return {WoodPaint(12, {Hex(0x7E522E), Hex(0x3C2312), 20.0f, 4.0f, 0.55f, 0.18f}),
               Hex(0xF3DDB4), 0.18f};
-    case 2:
-      return {RicePaper(), Hex(0x48633F), 0.4f};
-    case 3:
-      return {Slate(), Hex(0xE6EEF2), 0.2f};
+    case 2: return {RicePaper(), Hex(0x48633F), 0.4f};
+    case 3: return {Slate(), Hex(0xE6EEF2), 0.2f};
     default:
       return {WoodPaint(11, {Hex(0xF0D09A), Hex(0xC98D4C), 30.0f, 6.0f, 0.35f, 0.12f}),
               Hex(0x5A3A22), 0.35f};
@@ -126,9 +124,7 @@ void DrawBoard(Canvas& c, int style_index) {
 
 // ---- Stones ----
 
-void DrawStonePicture(Canvas& c, bool black) {
-  DrawStone(c, {47, 45}, 40, black);
-}
+void DrawStonePicture(Canvas& c, bool black) { DrawStone(c, {47, 45}, 40, black); }
 
 // ---- Backgrounds ----
 
@@ -514,9 +510,7 @@ void DrawLantern(Canvas& c) {
   c.Draw(Grow(Polygon({{59, 113}, {69, 113}, {67, 121}, {61, 121}}), 1), kVermilion);
 }
 
-void DrawPropUndo(Canvas& c) {
-  WithShadow(c, DrawScroll, 3, 0, 3, 0.4f);
-}
+void DrawPropUndo(Canvas& c) { WithShadow(c, DrawScroll, 3, 0, 3, 0.4f); }
 
 void DrawPropHint(Canvas& c) {
   c.Draw(Circle({64, 60}, 36), WithAlpha(Hex(0xFFC860), 0.55f), {1.0f, 40});

@@ -6,13 +6,9 @@ namespace gomoku {
 
 namespace {
 
-float Smooth(float t) {
-  return t * t * (3.0f - 2.0f * t);
-}
+float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
 
-float Lerp(float a, float b, float t) {
-  return a + (b - a) * t;
-}
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 }  // namespace
 
@@ -23,9 +19,7 @@ uint64_t Random::Next() {
   return z ^ (z >> 31);
 }
 
-float Random::Uniform() {
-  return static_cast<float>(Next() >> 40) / static_cast<float>(1 << 24);
-}
+float Random::Uniform() { return static_cast<float>(Next() >> 40) / static_cast<float>(1 << 24); }
 
 int Random::Int(int lo, int hi) {
   const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo + 1);

@@ -11,9 +11,7 @@ namespace {
 constexpr float kFar = 1.0e5f;
 constexpr Box kEverywhere{-kFar, -kFar, kFar, kFar};
 
-float Clamp01(float v) {
-  return std::clamp(v, 0.0f, 1.0f);
-}
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 Box UnionBox(const Box& a, const Box& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
@@ -94,13 +92,9 @@ std::vector<int> BoxRadii(float sigma) {
 
 }  // namespace
 
-float Dot(Vec2 a, Vec2 b) {
-  return a.x * b.x + a.y * b.y;
-}
+float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
-float Length(Vec2 a) {
-  return std::sqrt(a.x * a.x + a.y * a.y);
-}
+float Length(Vec2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
 Vec2 Polar(Vec2 centre, float radius, float angle) {
   return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
@@ -127,9 +121,7 @@ Color Darker(Color c, float amount) {
   return Mix(c, black, amount);
 }
 
-Color WithAlpha(Color c, float alpha) {
-  return {c.r, c.g, c.b, alpha};
-}
+Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
 
 // ---- Shapes ----
 
@@ -351,13 +343,9 @@ Paint Paint::Radial(Vec2 centre, float radius, std::vector<ColorStop> stops, flo
   });
 }
 
-Paint Paint::Custom(Function f) {
-  return Paint(std::move(f));
-}
+Paint Paint::Custom(Function f) { return Paint(std::move(f)); }
 
-Color Paint::At(Vec2 p) const {
-  return f_(p);
-}
+Color Paint::At(Vec2 p) const { return f_(p); }
 
 // ---- Canvas ----
 

@@ -30,18 +30,10 @@ struct Vec2 {
   float y = 0.0f;
 };
 
-inline Vec2 operator+(Vec2 a, Vec2 b) {
-  return {a.x + b.x, a.y + b.y};
-}
-inline Vec2 operator-(Vec2 a, Vec2 b) {
-  return {a.x - b.x, a.y - b.y};
-}
-inline Vec2 operator*(Vec2 a, float k) {
-  return {a.x * k, a.y * k};
-}
-inline Vec2 operator*(float k, Vec2 a) {
-  return {a.x * k, a.y * k};
-}
+inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+inline Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+inline Vec2 operator*(Vec2 a, float k) { return {a.x * k, a.y * k}; }
+inline Vec2 operator*(float k, Vec2 a) { return {a.x * k, a.y * k}; }
 float Dot(Vec2 a, Vec2 b);
 float Length(Vec2 a);
 // The point at angle radians (0 = +x, clockwise on screen since y points down).

@@ -76,9 +76,7 @@ float NoteFrequency(float midi_note) {
   return 440.0f * std::pow(2.0f, (midi_note - 69.0f) / 12.0f);
 }
 
-float Sine(double phase) {
-  return static_cast<float>(std::sin(kTwoPi * phase));
-}
+float Sine(double phase) { return static_cast<float>(std::sin(kTwoPi * phase)); }
 
 float Saw(double phase, double phase_step) {
   const double t = phase - std::floor(phase);
@@ -98,9 +96,7 @@ float Adsr::At(float t, float held) const {
   return after >= release ? 0.0f : from * (1.0f - after / release);
 }
 
-float Decay(float t, float half_life) {
-  return std::exp2(-t / half_life);
-}
+float Decay(float t, float half_life) { return std::exp2(-t / half_life); }
 
 Biquad::Biquad(double b0, double b1, double b2, double a0, double a1, double a2)
     : b0_(b0 / a0), b1_(b1 / a0), b2_(b2 / a0), a1_(a1 / a0), a2_(a2 / a0) {}
@@ -182,8 +178,6 @@ void AddReverb(Buffer& buffer, float room, float damping, float wet) {
   for (size_t i = 0; i < buffer.Size(); ++i) buffer[i] += wet * reverb.Process(buffer[i]);
 }
 
-float SoftClip(float x) {
-  return std::tanh(x);
-}
+float SoftClip(float x) { return std::tanh(x); }
 
 }  // namespace gomoku

@@ -153,8 +153,7 @@ bool FoursSolver::LineFrom(int fours, std::vector<Pt>& line,
   return false;
 }
 
-bool FoursSolver::FindLine(int maxFours,
-                           const std::function<bool(const std::vector<Pt>&)>& accept,
+bool FoursSolver::FindLine(int maxFours, const std::function<bool(const std::vector<Pt>&)>& accept,
                            std::vector<Pt>* line) {
   std::vector<Pt> work;
   if (!LineFrom(maxFours, work, accept)) return false;

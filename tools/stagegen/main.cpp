@@ -180,8 +180,7 @@ int Main(int argc, char** argv) {
   for (const Job& job : jobs) {
     if (!job.stage) {
       std::fprintf(stderr, "no stage for %s %d (length %d)\n",
-                   std::string(challenge::LevelWord(job.level)).c_str(), job.index + 1,
-                   job.length);
+                   std::string(challenge::LevelWord(job.level)).c_str(), job.index + 1, job.length);
       return 1;
     }
   }
@@ -237,6 +236,4 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace gomoku::stagegen
 
-int main(int argc, char** argv) {
-  return gomoku::stagegen::Main(argc, argv);
-}
+int main(int argc, char** argv) { return gomoku::stagegen::Main(argc, argv); }

@@ -182,8 +182,7 @@ bool StageBuilder::Accept(const Plain& board, const std::vector<Pt>& line, int l
   return true;
 }
 
-bool StageBuilder::Lengthen(Plain* board, std::vector<Pt>* line, int length,
-                            uint64_t nodeBudget) {
+bool StageBuilder::Lengthen(Plain* board, std::vector<Pt>* line, int length, uint64_t nodeBudget) {
   const Pt m1 = (*line)[0], five = (*line)[1];
   const int d1 = DirectionOf(m1, five);
   if (d1 < 0) return false;

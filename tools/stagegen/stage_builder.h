@@ -28,10 +28,10 @@
 namespace gomoku::stagegen {
 
 struct Stage {
-  Plain board;           // the position, Black to move
-  std::vector<Pt> line;  // b1, w1, ..., bL, f
-  int length = 0;        // fours of the shortest win
-  int tempting = 0;      // Black's fours in the position that start no win
+  Plain board;              // the position, Black to move
+  std::vector<Pt> line;     // b1, w1, ..., bL, f
+  int length = 0;           // fours of the shortest win
+  int tempting = 0;         // Black's fours in the position that start no win
   uint64_t proofNodes = 0;  // nodes to prove the length: no win in L - 1, a win in L
 };
 
