@@ -147,8 +147,14 @@ int GameInfo::QVC4(int side, DefTable* def) {
         if (!XlIsF(p)) fourThree[n43++] = static_cast<uint8_t>(p);
         break;
       case FMP_44:
-        if (side != White) break;  // a Black double four is no win here
-        if (def) XlFindDef_44(p, White, def);
+        // Forbidden to Black under the rule; without it a win for either side,
+        // whose one defence is the point itself.
+        if (side != White && m_bIsForbid) break;
+        if (side == White) {
+          if (def) XlFindDef_44(p, White, def);
+        } else {
+          Mark(def, opp, p);
+        }
         XlWriteVc4TT(INF, side, p);
         return INF;
       case FMP_4:
