@@ -23,12 +23,9 @@ constexpr uint32_t kSeed = 0x5EED1234u;
 // ---------------------------------------------------------------------------
 // Session
 
-GomocupBrain::GomocupBrain(std::ostream& out)
-    : out_(out), answer_(kSeed) {}
+GomocupBrain::GomocupBrain(std::ostream& out) : out_(out), answer_(kSeed) {}
 
-GomocupBrain::~GomocupBrain() {
-  thinker_.Finish(true, true);
-}
+GomocupBrain::~GomocupBrain() { thinker_.Finish(true, true); }
 
 int GomocupBrain::Run(const LineSource& next) {
   std::string line;
@@ -38,9 +35,7 @@ int GomocupBrain::Run(const LineSource& next) {
   return 0;
 }
 
-void GomocupBrain::WaitForMove() {
-  thinker_.Finish(false, false);
-}
+void GomocupBrain::WaitForMove() { thinker_.Finish(false, false); }
 
 void GomocupBrain::Send(const std::string& line) {
   std::lock_guard lock(outMutex_);
@@ -328,7 +323,9 @@ void GomocupBrain::HandleInfo(const std::string& args) {
     if (ms != v || parsed != Parsed::kNumber) {
       const bool noLimit = key == "time_left" && ms == kUnlimitedTimeLeft;
       Send("MESSAGE INFO " + key + " " + value + " clamped to " + std::to_string(ms) + " ms (" +
-           (noLimit ? "no limit" : ms > 0 ? "the longest time" : "the most overdrawn time") +
+           (noLimit  ? "no limit"
+            : ms > 0 ? "the longest time"
+                     : "the most overdrawn time") +
            ")");
     }
     if (key == "timeout_turn") {
@@ -398,6 +395,7 @@ GameInfo::TableAllocator GomocupBrain::Allocator(uint64_t* counter) {
 }
 
 void GomocupBrain::ResetSearchEngine() {
+  tournament_.reset();
   search_.reset();
   tableBytes_ -= searchBytes_;
   searchBytes_ = 0;
@@ -430,6 +428,7 @@ void GomocupBrain::StartThinking(Clock::time_point received) {
       search_ = std::make_unique<GameInfo>();
       search_->SetTableAllocator(Allocator(&searchBytes_));
       search_->SeedOpening(kSeed);
+      tournament_ = std::make_unique<TournamentPlayer>(*search_);
     }
     search_->PrepareSearch(TournamentLimits(job, received));
     engine = search_.get();
@@ -477,11 +476,12 @@ std::vector<int> GomocupBrain::Search(const Job& job) {
   if (job.budgetMs < kMinSearchMs) return {};
   if (tablesRefused_ && (job.level < 0 || IsSearchLevel(job.level))) return {};
 
-  // 2. The time mode: the search's move, else the best of its last complete
-  // iteration, else its best root move so far.
+  // 2. The time mode: the tournament player's move, else the best of the
+  // search's last complete iteration, else its best root move so far.
   if (job.level < 0) {
     GameInfo& s = *search_;
-    const int p = s.XlSearch(job.record);
+    const int p = tournament_->Think(job.record, job.budgetMs,
+                                     [this](const std::string& line) { Send(line); });
     return {p, s.m_nCompletedBest.load(), s.m_best_ary.load()};
   }
 
@@ -496,9 +496,9 @@ std::vector<int> GomocupBrain::Search(const Job& job) {
 }
 
 void GomocupBrain::AfterSearch(const Job& job, Clock::duration took) {
-  GameInfo* engine = job.level < 0                ? search_.get()
+  GameInfo* engine = job.level < 0                          ? search_.get()
                      : (IsSearchLevel(job.level) && level_) ? &level_->SearchEngine()
-                                                  : nullptr;
+                                                            : nullptr;
   // The levels search only up to kSearchMoveLimit stones.
   if (!engine || job.budgetMs < kMinSearchMs || tablesRefused_ ||
       (job.level >= 0 && job.record.num > kSearchMoveLimit))
@@ -535,11 +535,10 @@ SearchLimits GomocupBrain::TournamentLimits(const Job& job, Clock::time_point re
       if (!pv.empty()) pv += ' ';
       pv += PointText(p);
     }
-    Send("MESSAGE depth " + std::to_string(r.depth) + "-" + std::to_string(r.reach) +
-         " value " + std::to_string(r.value) +
-         " nodes " + std::to_string(r.nodes) + " vc4 " + std::to_string(r.vc4Nodes) +
-         " speed " + std::to_string(static_cast<int64_t>(speed)) + " time " +
-         std::to_string(static_cast<int64_t>(r.seconds * 1000)) + " pv " + pv);
+    Send("MESSAGE depth " + std::to_string(r.depth) + "-" + std::to_string(r.reach) + " value " +
+         std::to_string(r.value) + " nodes " + std::to_string(r.nodes) + " vc4 " +
+         std::to_string(r.vc4Nodes) + " speed " + std::to_string(static_cast<int64_t>(speed)) +
+         " time " + std::to_string(static_cast<int64_t>(r.seconds * 1000)) + " pv " + pv);
   };
   return limits;
 }

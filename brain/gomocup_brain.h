@@ -72,6 +72,7 @@
 #include "brain/protocol.h"
 #include "brain/thinker.h"
 #include "brain/time_budget.h"
+#include "brain/tournament.h"
 #include "engine/board.h"
 #include "engine/game_info.h"
 #include "engine/level_player.h"
@@ -166,6 +167,7 @@ class GomocupBrain {
   // The time mode's search engine and the level mode's player; each counts
   // the table bytes it allocated.
   std::unique_ptr<GameInfo> search_;
+  std::unique_ptr<TournamentPlayer> tournament_;  // plays the time mode on search_
   uint64_t searchBytes_ = 0;
   std::unique_ptr<LevelPlayer> level_;
   uint64_t levelBytes_ = 0;

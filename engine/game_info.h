@@ -135,9 +135,17 @@ class GameInfo {
   // one they advance by hand.
   using ClockFunction = std::function<SearchLimits::Clock::time_point()>;
   void SetClock(ClockFunction clock) { m_fnClock = std::move(clock); }
-  // Replaces the root moves of the prepared search (SearchLimits::rootMoves)
-  // without touching its stop flags: the searching thread may call it.
+  // Replace the root moves and the deadline of the prepared search
+  // (SearchLimits) without touching its stop flags: the searching thread
+  // may call them.
   void SetRootMoves(std::vector<uint8_t> moves) { m_rootMoves = std::move(moves); }
+  void SetDeadline(SearchLimits::Clock::time_point deadline) { m_deadline = deadline; }
+  SearchLimits::Clock::time_point Deadline() const { return m_deadline; }
+  // Clears a time-out the deadline set, unless a stop was asked for: the
+  // owner's stop also sets the stop request, which stays.
+  void ClearTimeOutUnlessStopped() {
+    if (!Exiting()) _time_out.store(0, std::memory_order_relaxed);
+  }
   int XlSimpleEveluate(int side);
   int XlEveluate(int side);
   // The search AI's move for the side to move of record: a packed point, or

@@ -183,7 +183,10 @@ int GameInfo::XlSearch(const POSFORMAT& record) {
   // Until an iteration has ended the hard limits are kFirstIterationOverrun
   // times wider: an abandoned first iteration leaves only a partial move.
   const uint64_t hardNodes = m_nHardNodes, hardVc4 = m_nHardVc4Nodes;
-  while (withinBudget() && d <= depthCap && _std_depth <= depthCap) {
+  // A clock search always runs its first iteration (its deadline ends it).
+  bool firstClockIteration = m_bClockDeepening;
+  while ((firstClockIteration || withinBudget()) && d <= depthCap && _std_depth <= depthCap) {
+    firstClockIteration = false;
     const bool first = !PosInBoard(m_nCompletedBest.load(std::memory_order_relaxed));
     const uint64_t widen = first && !m_bClockDeepening ? kFirstIterationOverrun : 1;
     m_nHardNodes = hardNodes == UINT64_MAX ? hardNodes : hardNodes * widen;

@@ -86,7 +86,9 @@ class BrainProcess {
         std::string line = buffer_.substr(0, end);
         buffer_.erase(0, end + 1);
         // The time mode's reports while thinking are kept apart.
-        if (line.rfind("MESSAGE depth ", 0) == 0) {
+        if (line.rfind("MESSAGE depth ", 0) == 0 ||
+            line.rfind("MESSAGE win by threes and fours", 0) == 0 ||
+            line.rfind("MESSAGE the opponent threatens", 0) == 0) {
           reports_.push_back(line);
           continue;
         }
@@ -107,7 +109,8 @@ class BrainProcess {
     Line(line);
     return Read().value_or("<no answer>");
   }
-  // The "MESSAGE depth ..." lines read so far.
+  // The thinking reports read so far ("MESSAGE depth ...", and the
+  // threat-space search's findings).
   const std::vector<std::string>& Reports() const { return reports_; }
   void ClearReports() { reports_.clear(); }
 
@@ -145,9 +148,7 @@ std::optional<Point> MoveOf(const std::string& answer) {
   return Point{x, y};
 }
 
-std::string Text(Point p) {
-  return std::to_string(p.first) + "," + std::to_string(p.second);
-}
+std::string Text(Point p) { return std::to_string(p.first) + "," + std::to_string(p.second); }
 
 // Sends a block of stones: own (f = 1) and opponent's (f = 2), then DONE.
 void SendBlock(BrainProcess& brain, const std::string& command, const std::vector<Point>& own,
@@ -296,6 +297,7 @@ TEST(pbrainTime, TheTimeModeReportsEachIterationBeforeItsMove) {
   ASSERT_TRUE(MoveOf(answer)) << answer;
   ASSERT_FALSE(brain.Reports().empty());
   for (const std::string& r : brain.Reports()) {
+    if (r.rfind("MESSAGE depth ", 0) != 0) continue;
     // MESSAGE depth D-R value V nodes N vc4 N speed S time T pv x,y ...
     std::istringstream in(r);
     std::string message, depth, reach, value, nodes, vc4, speed, time, pv;
@@ -309,8 +311,63 @@ TEST(pbrainTime, TheTimeModeReportsEachIterationBeforeItsMove) {
   }
   // The move is the last completed iteration's first move (only a proven win
   // of a running iteration would go before it, and this opening has none).
-  const std::string& last = brain.Reports().back();
+  std::string last;
+  for (const std::string& r : brain.Reports())
+    if (r.rfind("MESSAGE depth ", 0) == 0) last = r;
   EXPECT_NE(last.find(" pv " + answer), std::string::npos) << last << " / " << answer;
+}
+
+// Positions the node-budget time mode played wrongly for want of a search
+// of threes and fours (x,y, Black first; freestyle).
+TEST(pbrainTime, TheTimeModeSeesWinsByThreesAndFours) {
+  struct Case {
+    const char* name;
+    const char* moves;
+    std::set<Point> wrong;  // answers that lose at once to such a win
+    bool ownWin;            // the brain has a win by threes and fours
+  };
+  const Case cases[] = {
+      // Black to move: after 7,6 White wins by threes and fours.
+      {"T4", "7,7 6,8 5,5 8,8 5,8 5,7 4,6 7,9 6,4 3,7", {{7, 6}}, false},
+      // White to move: 6,5 loses to Black's threes and fours.
+      {"T5", "7,7 5,6 5,9 8,5 6,9", {{6, 5}}, false},
+      // T4 after 7,6: White has the win and plays its first move.
+      {"T4 after 7,6", "7,7 6,8 5,5 8,8 5,8 5,7 4,6 7,9 6,4 3,7 7,6", {}, true},
+  };
+  BrainProcess brain;
+  ASSERT_TRUE(brain.Running());
+  ASSERT_EQ(brain.Ask("START 15"), "OK");
+  brain.Line("INFO timeout_turn 2000");
+  SendBlock(brain, "BOARD", {{7, 7}}, {{7, 8}});  // sets the tables up
+  ASSERT_TRUE(MoveOf(brain.Read().value_or("<no answer>")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Point> moves;
+    std::istringstream in(c.moves);
+    for (std::string w; in >> w;) moves.push_back(*MoveOf(w));
+    std::vector<Point> own, opp;
+    const bool brainIsBlack = moves.size() % 2 == 0;
+    for (size_t i = 0; i < moves.size(); ++i)
+      ((i % 2 == 0) == brainIsBlack ? own : opp).push_back(moves[i]);
+    brain.ClearReports();
+    // The win is asked for with a share of the move's time: enough of it
+    // under the sanitizers (a found win is played at once).
+    brain.Line(c.ownWin ? "INFO timeout_turn 60000" : "INFO timeout_turn 4000");
+    SendBlock(brain, "BOARD", own, opp);
+    const std::string answer = brain.Read().value_or("<no answer>");
+    const std::optional<Point> m = MoveOf(answer);
+    ASSERT_TRUE(m) << answer;
+    EXPECT_FALSE(c.wrong.count(*m)) << "answered " << answer;
+    std::string win;
+    for (const std::string& r : brain.Reports())
+      if (r.rfind("MESSAGE win by threes and fours", 0) == 0) win = r;
+    if (c.ownWin) {
+      ASSERT_FALSE(win.empty()) << "no win reported before " << answer;
+      EXPECT_NE(win.find("line " + answer), std::string::npos) << win;
+    } else {
+      EXPECT_TRUE(win.empty()) << win;
+    }
+  }
 }
 
 TEST(pbrainBoard, BlackNeverBlocksOnItsForbiddenPoint) {

@@ -1,0 +1,81 @@
+#include "brain/tournament.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "brain/protocol.h"
+
+namespace gomoku {
+
+namespace {
+
+std::string LineText(const std::vector<uint8_t>& line) {
+  std::string text;
+  for (uint8_t p : line) {
+    if (!text.empty()) text += ' ';
+    text += PointText(p);
+  }
+  return text;
+}
+
+VctLimits LimitsFor(int64_t budgetMs, uint32_t nodesPerMs, int depth) {
+  VctLimits limits;
+  limits.depth = depth;
+  const int64_t nodes = std::clamp<int64_t>(budgetMs * nodesPerMs, 200, 4'000'000);
+  limits.nodes = static_cast<uint32_t>(nodes);
+  return limits;
+}
+
+}  // namespace
+
+int TournamentPlayer::Think(const POSFORMAT& record, int64_t budgetMs, const Message& message) {
+  GameInfo& g = engine_;
+  // 1. Set-up and the record. Without tables, or with a five to make or to
+  // stop, the search alone answers (it reports a failed set-up itself).
+  if (!g._initialized) g.XlInitialize();
+  if (!g._initialized || g.Exiting() || !g.XlLoadPosFormat(record) || record.num < 4)
+    return g.XlSearch(record);
+  const int side = getSIDE(record.num);
+  if (g.HasWinningPoint(side) || g.HasWinningPoint(OPP(side))) return g.XlSearch(record);
+  if (!vct_) vct_ = std::make_unique<ThreatSpaceSearch>(g);
+  const auto started = SearchLimits::Clock::now();
+  const auto searchDeadline = g.Deadline();
+  auto share = [&](int percent) {
+    return std::min(searchDeadline, started + std::chrono::milliseconds(budgetMs * percent / 100));
+  };
+
+  // 2. A win by threes and fours: its first move.
+  g.SetDeadline(share(kOwnVctShare));
+  std::vector<uint8_t> line;
+  const VctResult own = vct_->Solve(side, LimitsFor(budgetMs, kOwnVctNodesPerMs, kVctDepth), &line);
+  if (own.verdict == VctVerdict::kWin && PosInBoard(own.move) &&
+      g._layer1[own.move] == EmptyPoint) {
+    message("MESSAGE win by threes and fours, " + std::to_string(own.nodes) + " nodes, line " +
+            LineText(line));
+    return own.move;
+  }
+  g.SetDeadline(searchDeadline);
+  g.ClearTimeOutUnlessStopped();
+  if (g.Stopping()) return g.XlSearch(record);
+
+  // 3. The opponent's win by threes and fours if the side passed: only the
+  // moves that stop it are searched. None found: the game is lost against
+  // best play, and the search picks the stubbornest move among all.
+  g.SetDeadline(share(kDefenceShare));
+  const VctDefences defences =
+      vct_->RootDefences(side, LimitsFor(budgetMs, kDefenceNodesPerMs, kVctDepth));
+  g.SetDeadline(searchDeadline);
+  g.ClearTimeOutUnlessStopped();
+  if (defences.threat == VctVerdict::kWin && !defences.moves.empty()) {
+    message("MESSAGE the opponent threatens a win by threes and fours: " +
+            std::to_string(defences.moves.size()) + " defences, " + LineText(defences.moves));
+    g.SetRootMoves(defences.moves);
+  }
+
+  // 4. The clock search.
+  const int p = g.XlSearch(record);
+  g.SetRootMoves({});
+  return p;
+}
+
+}  // namespace gomoku

@@ -1,0 +1,55 @@
+// TournamentPlayer: the time mode's move, beyond the game's levels. Wins by
+// threes and fours come first, then the alpha-beta search on the clock, held
+// at the root to the moves that stop the opponent's win by threes and fours.
+//
+//   Think ............ 1. set-up and the record, 2. a win by threes and fours,
+//                      3. the opponent's: its defences become the root moves,
+//                      4. the clock search
+//   Budgets .......... kOwnVctNodesPerMs, kDefenceNodesPerMs, kVctDepth
+//
+// The engine keeps its tables between the moves of a game, and so does the
+// threat-space search.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/game_info.h"
+#include "engine/threat_space.h"
+
+namespace gomoku {
+
+class TournamentPlayer {
+ public:
+  using Message = std::function<void(const std::string&)>;
+
+  // engine: the time mode's engine, which outlives this.
+  explicit TournamentPlayer(GameInfo& engine) : engine_(engine) {}
+
+  // The move for the side to move of record, with budgetMs to think; PASS
+  // when the search gives none. The engine was made ready by PrepareSearch
+  // (its clock limits) on the thread that may stop it. message gets the
+  // MESSAGE lines of the threat-space search's findings.
+  int Think(const POSFORMAT& record, int64_t budgetMs, const Message& message);
+
+  // The threat-space questions end by these shares of the move's time (the
+  // engine's deadline is moved up for them); a question cut short answers
+  // nothing and the search goes on.
+  static constexpr int kOwnVctShare = 12;   // %, the side's own win
+  static constexpr int kDefenceShare = 25;  // %, with the opponent's as well
+
+  // Threat-space nodes a millisecond of the move's time for the side's own
+  // win, and for each question about the opponent's; the attacker's threats
+  // before the final chain of fours.
+  static constexpr uint32_t kOwnVctNodesPerMs = 40;
+  static constexpr uint32_t kDefenceNodesPerMs = 4;
+  static constexpr int kVctDepth = 8;
+
+ private:
+  GameInfo& engine_;
+  std::unique_ptr<ThreatSpaceSearch> vct_;  // made once the engine has its tables
+};
+
+}  // namespace gomoku
