@@ -6,9 +6,7 @@
 
 namespace gomoku {
 
-namespace {
-
-uint32_t Mix(uint32_t x) {
+uint32_t SeedMix(uint32_t x) {
   x ^= x >> 16;
   x *= 0x7FEB352Du;
   x ^= x >> 15;
@@ -17,15 +15,13 @@ uint32_t Mix(uint32_t x) {
   return x;
 }
 
-}  // namespace
-
 POSFORMAT RandomOpening(uint32_t seed, int stones) {
   POSFORMAT record;
   if (stones < 0) stones = 0;
   if (stones > 8) stones = 8;
-  uint32_t state = Mix(seed + 0x9E3779B9u);
+  uint32_t state = SeedMix(seed + 0x9E3779B9u);
   while (record.num < stones) {
-    state = Mix(state + 1);
+    state = SeedMix(state + 1);
     const int p = MAKEPOS(4 + static_cast<int>(state % 7), 4 + static_cast<int>((state >> 8) % 7));
     bool used = false;
     for (int i = 0; i < record.num; ++i) used |= record.pos[i] == p;
@@ -77,8 +73,8 @@ LadderScore PlayLadder(const LadderOptions& options) {
     const POSFORMAT opening = RandomOpening(seed, options.openingStones);
     for (int strongIsBlack = 0; strongIsBlack < 2; ++strongIsBlack) {
       // Fresh players per game: no game learns from the one before.
-      LevelPlayer a(strong, options.forbid, Mix(seed * 2 + 1));
-      LevelPlayer b(weak, options.forbid, Mix(seed * 2 + 2));
+      LevelPlayer a(strong, options.forbid, SeedMix(seed * 2 + 1));
+      LevelPlayer b(weak, options.forbid, SeedMix(seed * 2 + 2));
       LevelPlayer& blackPlayer = strongIsBlack ? a : b;
       LevelPlayer& whitePlayer = strongIsBlack ? b : a;
       const RefereedGame game = PlayGame(blackPlayer, whitePlayer, opening, options.forbid);

@@ -25,6 +25,9 @@ struct RefereedGame {
   bool noMove = false;         // a player gave no legal move and lost
 };
 
+// A well-mixed 32-bit function of x, for seeds drawn from seeds.
+uint32_t SeedMix(uint32_t x);
+
 // stones (0..8) stones placed alternately, Black first, on distinct random
 // points of the 7 x 7 square around the centre.
 POSFORMAT RandomOpening(uint32_t seed, int stones);

@@ -11,15 +11,6 @@ namespace gomoku::referee {
 
 namespace {
 
-uint32_t Mix(uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7FEB352Du;
-  x ^= x >> 15;
-  x *= 0x846CA68Bu;
-  x ^= x >> 16;
-  return x;
-}
-
 void Add(const GameResult& r, bool black, Tally* t) {
   const Winner mine = black ? Winner::kBlack : Winner::kWhite;
   if (r.winner == Winner::kNone) {
@@ -57,7 +48,7 @@ POSFORMAT TournamentOpening(uint32_t seed, int index, int minStones, int maxSton
   const uint32_t s = seed * 1000003u + static_cast<uint32_t>(index);
   const int span = std::max(1, maxStones - minStones + 1);
   const int stones =
-      minStones + static_cast<int>(Mix(s ^ 0x5BD1E995u) % static_cast<uint32_t>(span));
+      minStones + static_cast<int>(SeedMix(s ^ 0x5BD1E995u) % static_cast<uint32_t>(span));
   return RandomOpening(s, stones);
 }
 

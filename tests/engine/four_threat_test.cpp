@@ -26,16 +26,8 @@ GameInfo& Engine() {
 
 // Lays out "A3,7 D2,7 ...": A stones of the attacker, D of the defender.
 void Lay(GameInfo& g, const std::string& stones, int attacker, bool rule) {
-  g.XlReset();
-  g.m_bIsForbid = rule;
-  std::istringstream in(stones);
-  std::string tok;
-  while (in >> tok) {
-    const int side = tok[0] == 'A' ? attacker : OPP(attacker);
-    const auto comma = tok.find(',');
-    const int x = std::stoi(tok.substr(1, comma - 1)), y = std::stoi(tok.substr(comma + 1));
-    ASSERT_TRUE(g.XlPutStone(MAKEPOS(x, y), side)) << tok;
-  }
+  std::string bad;
+  ASSERT_TRUE(test::LayStones(g, stones, attacker, rule, &bad)) << bad;
 }
 
 ref::VcfQuestion Question(const GameInfo& g, int attacker) {

@@ -108,6 +108,26 @@ std::string CodesInconsistency(const GameInfo& g) {
   return "";
 }
 
+bool LayStones(GameInfo& g, const std::string& stones, int attacker, bool rule, std::string* bad) {
+  g.XlReset();
+  g.m_bIsForbid = rule;
+  std::istringstream in(stones);
+  std::string tok;
+  while (in >> tok) {
+    int x = -1, y = -1;
+    char comma = 0;
+    std::istringstream point(tok.substr(1));
+    const bool parsed = (tok[0] == 'A' || tok[0] == 'D') && (point >> x >> comma >> y) &&
+                        comma == ',' && x >= 0 && x < BW && y >= 0 && y < BW;
+    const int side = tok[0] == 'A' ? attacker : OPP(attacker);
+    if (!parsed || !g.XlPutStone(MAKEPOS(x, y), side)) {
+      if (bad) *bad = tok;
+      return false;
+    }
+  }
+  return true;
+}
+
 POSFORMAT RecordOf(const std::vector<Pt>& moves) {
   POSFORMAT r;
   for (const Pt& m : moves) r.pos[r.num++] = static_cast<uint8_t>(MAKEPOS(m.first, m.second));

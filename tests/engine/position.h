@@ -23,6 +23,11 @@ std::vector<Pt> ParsePoints(const std::string& text);
 POSFORMAT MakeRecord(const std::vector<Pt>& black, const std::vector<Pt>& white, Pt last,
                      int lastSide);
 
+// Resets g with the rule given and lays out "A3,7 D2,7 ...": A stones of the
+// attacker, D of the defender. False (with the token in bad) when a stone
+// cannot be placed or a token is not "A|Dx,y".
+bool LayStones(GameInfo& g, const std::string& stones, int attacker, bool rule, std::string* bad);
+
 // A record straight from points in playing order.
 POSFORMAT RecordOf(const std::vector<Pt>& moves);
 
