@@ -39,6 +39,14 @@ using namespace std::chrono_literals;
 // ---------------------------------------------------------------------------
 // The program on two pipes
 
+// The time mode's reports while it thinks: the iterations and the
+// threat-space search's findings. The tests read the answers apart from them.
+bool IsThinkingReport(const std::string& line) {
+  return line.rfind("MESSAGE depth ", 0) == 0 ||
+         line.rfind("MESSAGE win by threes and fours", 0) == 0 ||
+         line.rfind("MESSAGE the opponent threatens", 0) == 0;
+}
+
 class BrainProcess {
  public:
   BrainProcess() {
@@ -86,9 +94,7 @@ class BrainProcess {
         std::string line = buffer_.substr(0, end);
         buffer_.erase(0, end + 1);
         // The time mode's reports while thinking are kept apart.
-        if (line.rfind("MESSAGE depth ", 0) == 0 ||
-            line.rfind("MESSAGE win by threes and fours", 0) == 0 ||
-            line.rfind("MESSAGE the opponent threatens", 0) == 0) {
+        if (IsThinkingReport(line)) {
           reports_.push_back(line);
           continue;
         }
@@ -705,7 +711,8 @@ class InProcess {
     std::vector<std::string> lines;
     std::string l;
     std::istringstream in(out_.str().substr(read_));
-    while (std::getline(in, l)) lines.push_back(l);
+    while (std::getline(in, l))
+      if (!IsThinkingReport(l)) lines.push_back(l);
     read_ = out_.str().size();
     return lines;
   }
