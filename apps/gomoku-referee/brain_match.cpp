@@ -97,7 +97,7 @@ bool LastMoveMakesExactFive(const POSFORMAT& record) {
 
 // One side of the game: its brain and clock.
 struct Player {
-  const BrainSpec* spec = nullptr;
+  const BrainProgram* program = nullptr;
   bool black = false;
   MoveTimes* times = nullptr;
   BrainProcess process;
@@ -105,20 +105,20 @@ struct Player {
   int64_t usedMs = 0;        // of the match clock
   std::string lastNote;
 
-  std::string Who() const { return spec->name + (black ? " (black)" : " (white)"); }
+  std::string Who() const { return program->name + (black ? " (black)" : " (white)"); }
   // The last note quoted, for a reason that ends the game.
   std::string Said() const { return lastNote.empty() ? "" : "; it said \"" + lastNote + "\""; }
 };
 
 class Game {
  public:
-  Game(const BrainSpec& black, const BrainSpec& white, const POSFORMAT& opening,
+  Game(const BrainProgram& black, const BrainProgram& white, const POSFORMAT& opening,
        const MatchSettings& settings, GameResult* result)
       : settings_(settings), result_(*result) {
-    players_[0].spec = &black;
+    players_[0].program = &black;
     players_[0].black = true;
     players_[0].times = &result_.black;
-    players_[1].spec = &white;
+    players_[1].program = &white;
     players_[1].times = &result_.white;
     result_.record = opening;
     result_.openingStones = opening.num;
@@ -129,7 +129,7 @@ class Game {
 
  private:
   void Trace(const Player& p, const char* arrow, const std::string& line) {
-    if (settings_.trace) settings_.trace(p.spec->name + arrow + " " + line);
+    if (settings_.trace) settings_.trace(p.program->name + arrow + " " + line);
   }
   bool Send(Player& p, const std::string& line, Clock::time_point deadline) {
     Trace(p, "<", line);
@@ -323,8 +323,8 @@ void Game::Play() {
   // 1. Both programs run, or there is no game.
   for (Player& p : players_) {
     std::string error;
-    if (!p.process.Start(p.spec->argv, p.spec->showStderr, &error)) {
-      result_.setupError = "brain " + p.spec->name + ": " + error;
+    if (!p.process.Start(p.program->argv, p.program->showStderr, &error)) {
+      result_.setupError = "brain " + p.program->name + ": " + error;
       return;
     }
   }
@@ -341,8 +341,8 @@ void Game::Play() {
 
 }  // namespace
 
-GameResult PlayBrainGame(const BrainSpec& black, const BrainSpec& white, const POSFORMAT& opening,
-                         const MatchSettings& settings) {
+GameResult PlayBrainGame(const BrainProgram& black, const BrainProgram& white,
+                         const POSFORMAT& opening, const MatchSettings& settings) {
   GameResult result;
   Game game(black, white, opening, settings, &result);
   game.Play();

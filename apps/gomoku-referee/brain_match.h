@@ -54,7 +54,7 @@ int64_t AllowedMs(int64_t limitMs);
 // START must be answered within max(5 s, the allowed turn time).
 int64_t StartAllowanceMs(const TimeControl& time);
 
-struct BrainSpec {
+struct BrainProgram {
   std::string name;               // as the results call it: "A", "B"
   std::vector<std::string> argv;  // the program and its arguments
   bool showStderr = false;        // else its stderr goes to /dev/null
@@ -109,7 +109,7 @@ struct MatchSettings {
   std::function<void(const std::string&)> trace;
 };
 
-GameResult PlayBrainGame(const BrainSpec& black, const BrainSpec& white, const POSFORMAT& opening,
-                         const MatchSettings& settings);
+GameResult PlayBrainGame(const BrainProgram& black, const BrainProgram& white,
+                         const POSFORMAT& opening, const MatchSettings& settings);
 
 }  // namespace gomoku::referee

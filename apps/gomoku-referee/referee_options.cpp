@@ -69,7 +69,7 @@ bool ReadRule(const std::string& text, Rule* rule, std::string* error) {
 }
 
 bool ReadBrain(const std::string& flag, const std::string& name, const std::string& command,
-               BrainSpec* brain, std::string* error) {
+               BrainProgram* brain, std::string* error) {
   brain->name = name;
   if (!SplitCommand(command, &brain->argv, error)) {
     *error = flag + ": " + *error;

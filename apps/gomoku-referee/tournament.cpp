@@ -88,8 +88,8 @@ TournamentResult RunTournament(const TournamentOptions& options,
           std::lock_guard<std::mutex> hold(lock);
           options.trace(number, line);
         };
-      const BrainSpec& black = game.aBlack ? options.a : options.b;
-      const BrainSpec& white = game.aBlack ? options.b : options.a;
+      const BrainProgram& black = game.aBlack ? options.a : options.b;
+      const BrainProgram& white = game.aBlack ? options.b : options.a;
       game.result = PlayBrainGame(black, white, openings[static_cast<size_t>(g / 2)], settings);
       std::lock_guard<std::mutex> hold(lock);
       if (!game.result.setupError.empty()) {

@@ -21,7 +21,7 @@
 namespace gomoku::referee {
 
 struct TournamentOptions {
-  BrainSpec a, b;
+  BrainProgram a, b;
   int openings = 20;
   int minStones = 2;  // stones of an opening, 0..8
   int maxStones = 3;

@@ -36,15 +36,15 @@ using Points = std::vector<std::pair<int, int>>;
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
-BrainSpec Brain(const std::string& name, const std::string& command) {
-  BrainSpec b;
+BrainProgram Brain(const std::string& name, const std::string& command) {
+  BrainProgram b;
   b.name = name;
   std::string error;
   EXPECT_TRUE(SplitCommand(command, &b.argv, &error)) << error;
   return b;
 }
 
-BrainSpec Fake(const std::string& name, const std::string& args = "") {
+BrainProgram Fake(const std::string& name, const std::string& args = "") {
   return Brain(name, Quoted(FAKE_BRAIN_PATH) + " " + args);
 }
 
@@ -260,8 +260,8 @@ TEST(refereeFaults, TheFaultyBrainLosesWithTheReason) {
   s.time.turnMs = 100;
   for (const auto& c : cases) {
     for (const bool faultyBlack : {true, false}) {
-      const BrainSpec faulty = Fake("F", std::string(c.args) + " --from 2");
-      const BrainSpec fine = Fake("G");
+      const BrainProgram faulty = Fake("F", std::string(c.args) + " --from 2");
+      const BrainProgram fine = Fake("G");
       const GameResult r =
           PlayBrainGame(faultyBlack ? faulty : fine, faultyBlack ? fine : faulty, POSFORMAT{}, s);
       const std::string what = std::string(c.args) + (faultyBlack ? " as black" : " as white");
