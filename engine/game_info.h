@@ -263,7 +263,8 @@ class GameInfo {
   SearchLimits::Clock::time_point m_softDeadline = SearchLimits::Clock::time_point::max();
   std::vector<uint8_t> m_rootMoves;
   std::function<void(const IterationReport&)> m_fnOnIteration;
-  // The principal variation: [ply][i], ply counted from the root.
+  // The principal variation of a clock search: [ply][i], ply counted from
+  // the root (the levels keep none).
   static constexpr int kMaxPv = 32;
   uint8_t m_pv[kBoardPoints + 1][kMaxPv] = {};
   uint8_t m_pvLength[kBoardPoints + 1] = {};

@@ -232,14 +232,9 @@ int GameInfo::XlSearch(const POSFORMAT& record) {
   // completed iteration's move (or the best root move found so far); so does
   // a clock search stopped at its deadline.
   EngineLog("Searching... end");
-  if (m_bClockDeepening && !Exiting() && !PosInBoard(_best_p)) {
-    m_bBudgetSpent = false;
-    const int completed = m_nCompletedBest.load(std::memory_order_relaxed);
-    const int partial = m_best_ary.load(std::memory_order_relaxed);
-    const int p = PosInBoard(completed) ? completed : partial;
-    return PosInBoard(p) && _layer1[p] == EmptyPoint ? p : PASS;
-  }
-  if (m_bBudgetSpent && !Exiting() && _time_out.load(std::memory_order_relaxed) == 0) {
+  const bool clockStopped = m_bClockDeepening && !PosInBoard(_best_p);
+  const bool abandoned = m_bBudgetSpent && _time_out.load(std::memory_order_relaxed) == 0;
+  if (!Exiting() && (clockStopped || abandoned)) {
     m_bBudgetSpent = false;
     const int completed = m_nCompletedBest.load(std::memory_order_relaxed);
     const int partial = m_best_ary.load(std::memory_order_relaxed);
@@ -304,7 +299,7 @@ int GameInfo::XlSearchRoot(int alpha, int beta, int depth) {
     if (v > m_nRunningValue) {
       m_nRunningValue = v;
       m_nRunningBest = static_cast<uint8_t>(m);
-      NotePv(0, m);
+      if (m_bClockDeepening) NotePv(0, m);
     }
     if (v >= beta) {
       _best_p = static_cast<uint8_t>(m);
@@ -428,7 +423,7 @@ int GameInfo::XlAlphaBeta(int side, int alpha, int beta, int depth) {
       alpha = v;
       best = m;
       flag = HTTEXACT;
-      NotePv(ply, m);
+      if (m_bClockDeepening) NotePv(ply, m);
     }
   }
   XlWriteHashTT(remaining, alpha, flag);
