@@ -30,13 +30,15 @@ VctLimits LimitsFor(int64_t budgetMs, uint32_t nodesPerMs, int depth) {
 
 int TournamentPlayer::Think(const POSFORMAT& record, int64_t budgetMs, const Message& message) {
   GameInfo& g = engine_;
-  // 1. Set-up and the record. Without tables, or with a five to make or to
-  // stop, the search alone answers (it reports a failed set-up itself).
+  // 1. Set-up and the record. Without tables the level search answers (it
+  // reports a failed set-up itself); the first stones, and a five to make or
+  // to stop, need no threat-space search.
   if (!g._initialized) g.XlInitialize();
-  if (!g._initialized || g.Exiting() || !g.XlLoadPosFormat(record) || record.num < 4)
-    return g.XlSearch(record);
+  if (!g._initialized || g.Exiting() || !g.XlLoadPosFormat(record)) return g.XlSearch(record);
+  if (!search_) search_ = std::make_unique<PvsSearch>(g);
   const int side = getSIDE(record.num);
-  if (g.HasWinningPoint(side) || g.HasWinningPoint(OPP(side))) return g.XlSearch(record);
+  if (record.num < 4 || g.HasWinningPoint(side) || g.HasWinningPoint(OPP(side)))
+    return search_->Search(record);
   if (!vct_) vct_ = std::make_unique<ThreatSpaceSearch>(g);
   const auto started = SearchLimits::Clock::now();
   const auto searchDeadline = g.Deadline();
@@ -56,7 +58,7 @@ int TournamentPlayer::Think(const POSFORMAT& record, int64_t budgetMs, const Mes
   }
   g.SetDeadline(searchDeadline);
   g.ClearTimeOutUnlessStopped();
-  if (g.Stopping()) return g.XlSearch(record);
+  if (g.Stopping()) return search_->Search(record);
 
   // 3. The opponent's win by threes and fours if the side passed: only the
   // moves that stop it are searched. None found: the game is lost against
@@ -72,8 +74,8 @@ int TournamentPlayer::Think(const POSFORMAT& record, int64_t budgetMs, const Mes
     g.SetRootMoves(defences.moves);
   }
 
-  // 4. The clock search.
-  const int p = g.XlSearch(record);
+  // 4. The principal variation search.
+  const int p = search_->Search(record);
   g.SetRootMoves({});
   return p;
 }

@@ -1,10 +1,11 @@
 // TournamentPlayer: the time mode's move, beyond the game's levels. Wins by
-// threes and fours come first, then the alpha-beta search on the clock, held
-// at the root to the moves that stop the opponent's win by threes and fours.
+// threes and fours come first, then the principal variation search on the
+// clock (PvsSearch), held at the root to the moves that stop the opponent's
+// win by threes and fours.
 //
 //   Think ............ 1. set-up and the record, 2. a win by threes and fours,
 //                      3. the opponent's: its defences become the root moves,
-//                      4. the clock search
+//                      4. the principal variation search
 //   Budgets .......... kOwnVctNodesPerMs, kDefenceNodesPerMs, kVctDepth
 //
 // The engine keeps its tables between the moves of a game, and so does the
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "engine/game_info.h"
+#include "engine/pvs_search.h"
 #include "engine/threat_space.h"
 
 namespace gomoku {
@@ -50,6 +52,7 @@ class TournamentPlayer {
  private:
   GameInfo& engine_;
   std::unique_ptr<ThreatSpaceSearch> vct_;  // made once the engine has its tables
+  std::unique_ptr<PvsSearch> search_;
 };
 
 }  // namespace gomoku

@@ -135,6 +135,9 @@ class GameInfo {
   // one they advance by hand.
   using ClockFunction = std::function<SearchLimits::Clock::time_point()>;
   void SetClock(ClockFunction clock) { m_fnClock = std::move(clock); }
+  SearchLimits::Clock::time_point Now() const {
+    return m_fnClock ? m_fnClock() : SearchLimits::Clock::now();
+  }
   // Replace the root moves and the deadline of the prepared search
   // (SearchLimits) without touching its stop flags: the searching thread
   // may call them.
@@ -342,9 +345,6 @@ class GameInfo {
   std::atomic<bool>* m_pExitFlag = &m_bOwnExit;
   TableAllocator m_fnAllocate;
   ClockFunction m_fnClock;
-  SearchLimits::Clock::time_point Now() const {
-    return m_fnClock ? m_fnClock() : SearchLimits::Clock::now();
-  }
   // Past the deadline: sets the time-out. Read every kClockCheckNodes search
   // nodes and four-threat nodes.
   bool DeadlinePassed();

@@ -1,0 +1,427 @@
+#include "engine/pvs_search.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace gomoku {
+
+namespace {
+
+// --- Weights ------------------------------------------------------------------
+// By point code (FMP_*): what a stone of the side on an empty point would
+// make. The side to move plays its threats first, so they weigh more than
+// the opponent's. Black's forbidden shapes weigh nothing under the rule.
+// clang-format off
+//                               -  1  2 d3  pp   3  3p   33  d4 d4p  -   43  433   44    4    5  L  F
+constexpr int kOwnValue[18]   = {0, 1, 4, 5, 12, 18, 26,  70, 20, 30, 0, 150, 160, 160, 200, 600, 0, 0};
+constexpr int kTheirValue[18] = {0, 1, 3, 4,  9, 13, 19,  45, 15, 22, 0, 100, 110, 110, 130, 400, 0, 0};
+// Move scores: what a stone makes for the side, and what it takes from the
+// opponent (the opponent's code on the same point).
+constexpr int kMakes[18]      = {0, 1, 4, 5, 10, 16, 22,  80, 18, 26, 0, 400, 420, 420, 500, 20000, 0, 0};
+constexpr int kStops[18]      = {0, 1, 3, 4,  8, 12, 17,  60, 14, 20, 0, 300, 320, 320, 380, 10000, 0, 0};
+// clang-format on
+
+// Black's shapes that the rule may forbid.
+constexpr bool MayBeForbidden(int code) {
+  return code == FMP_33 || code == FMP_433 || code == FMP_44 || code == FMP_L || code == FMP_F;
+}
+
+int CodeValue(const int* table, int code, bool forbiddenShape) {
+  return forbiddenShape && MayBeForbidden(code) ? 0 : table[code];
+}
+
+// Moves scoring below this make or stop nothing beyond a two: late ones are
+// searched a ply shallower first.
+constexpr int kQuietScore = 16;
+
+int ToTable(int v, int ply) {
+  if (PvsSearch::IsWin(v)) return v + ply;
+  if (PvsSearch::IsLoss(v)) return v - ply;
+  return v;
+}
+
+int FromTable(int v, int ply) {
+  if (PvsSearch::IsWin(v)) return v - ply;
+  if (PvsSearch::IsLoss(v)) return v + ply;
+  return v;
+}
+
+}  // namespace
+
+PvsSearch::PvsSearch(GameInfo& g) : g_(g), table_(new Entry[kTableEntries]()) {
+  std::memset(killers_, 0xFF, sizeof killers_);
+}
+
+void PvsSearch::ClearTable() {
+  std::fill_n(table_.get(), kTableEntries, Entry{});
+  std::memset(history_, 0, sizeof history_);
+  std::memset(killers_, 0xFF, sizeof killers_);
+}
+
+// ---------------------------------------------------------------------------
+// Search
+
+int PvsSearch::Search(const POSFORMAT& record) {
+  // 1. Set-up and the record. The opening moves come from the level search's
+  // opening reply.
+  stopped_ = false;
+  nodes_ = 0;
+  seldepth_ = 0;
+  completedDepth_ = completedValue_ = 0;
+  g_.m_bBudgetSpent = false;
+  if (g_.Exiting()) return PASS;
+  if (!g_._initialized) g_.XlInitialize();
+  if (!g_._initialized) return PASS;
+  if (record.num <= 1) return g_.XlSearch(record);
+  if (record.num >= kBoardPoints || !g_.XlLoadPosFormat(record)) return PASS;
+  const int side = getSIDE(record.num), opp = OPP(side);
+  rootSide_ = side;
+  ++generation_;
+  std::memset(killers_, 0xFF, sizeof killers_);
+  for (auto& h : history_)
+    for (uint32_t& v : h) v >>= 2;
+
+  // 2. Fives: make one's own, else block the opponent's.
+  if (g_.HasWinningPoint(side)) return g_.FivePoint(side);
+  if (g_.HasWinningPoint(opp)) {
+    const int q = g_.FivePoint(opp);
+    if (Legal(side, q)) return q;
+  }
+
+  // 3. A win by fours: its first move.
+  g_._vc4_limit = kRootVc4Nodes;
+  g_._vc4_p = PASS;
+  if (IsProvenWin(g_.QVC4(side, nullptr)) && PosInBoard(g_._vc4_p) &&
+      g_._layer1[g_._vc4_p] == EmptyPoint)
+    return g_._vc4_p;
+  if (Halted()) return PASS;
+
+  // 4. The root moves: the defences when the opponent would win by fours,
+  // else every candidate; the caller may name the only ones to search.
+  DefTable def;
+  std::memset(def, 0, sizeof def);
+  g_._vc4_limit = kRootVc4Nodes;
+  const bool threatened = IsProvenWin(g_.QVC4(opp, &def));
+  if (Halted()) return PASS;
+  rootCount_ = Candidates(side, threatened ? &def : nullptr, root_);
+  if (rootCount_ == 0 && threatened) rootCount_ = Candidates(side, nullptr, root_);
+  if (!g_.m_rootMoves.empty()) {
+    uint8_t named[kBoardPoints];
+    int n = 0;
+    for (int i = 0; i < rootCount_; ++i) named[n++] = root_[i].p;
+    n = g_.KeepRootMoves(named, n);
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+      if (!Legal(side, named[i])) continue;
+      int score = 0;
+      for (int j = 0; j < rootCount_; ++j)
+        if (root_[j].p == named[i]) score = root_[j].score;
+      root_[kept++] = ScoredMove{named[i], score};
+    }
+    if (kept > 0) rootCount_ = kept;
+  }
+  if (rootCount_ == 0) return PASS;
+  std::stable_sort(root_, root_ + rootCount_,
+                   [](const ScoredMove& a, const ScoredMove& b) { return a.score > b.score; });
+  g_.m_best_ary.store(root_[0].p, std::memory_order_relaxed);
+  if (rootCount_ == 1) return root_[0].p;
+
+  // 5. Iterative deepening on the clock: no iteration starts after the soft
+  // deadline; the hard one stops the running iteration.
+  const auto started = g_.Now();
+  int best = root_[0].p;
+  for (int depth = 1; depth <= kMaxDepth; ++depth) {
+    if (depth > 1 && g_.Now() >= g_.m_softDeadline) break;
+    const int v = Root(depth);
+    if (Halted()) {
+      // The running iteration searches the last best move first: a move
+      // that beat it was searched in full, so it is the better one.
+      if (root_[0].p != best && PosInBoard(root_[0].p)) best = root_[0].p;
+      break;
+    }
+    best = root_[0].p;
+    completedDepth_ = depth;
+    completedValue_ = v;
+    g_.m_nCompletedBest.store(static_cast<uint8_t>(best), std::memory_order_relaxed);
+    if (g_.m_fnOnIteration) {
+      IterationReport report;
+      report.depth = depth;
+      report.reach = seldepth_;
+      report.value = v;
+      report.nodes = nodes_;
+      report.vc4Nodes = g_._vc4_node;
+      report.seconds = std::chrono::duration<double>(g_.Now() - started).count();
+      report.pv.assign(pv_[0], pv_[0] + pvLength_[0]);
+      if (report.pv.empty() || report.pv[0] != best) report.pv.assign(1, best);
+      g_.m_fnOnIteration(report);
+    }
+    if (IsWin(v) || IsLoss(v)) break;
+  }
+
+  // 6. The move.
+  return best;
+}
+
+// ---------------------------------------------------------------------------
+// Root
+
+int PvsSearch::Root(int depth) {
+  const int side = rootSide_, opp = OPP(side);
+  int alpha = -kWin - 1;
+  const int beta = kWin + 1;
+  seldepth_ = 0;
+  pvLength_[0] = 0;
+  for (int i = 0; i < rootCount_; ++i) {
+    const int m = root_[i].p;
+    g_.XlPutStone(m, side);
+    int v;
+    if (i == 0) {
+      v = -Node(opp, depth - 1, -beta, -alpha, 1);
+    } else {
+      const bool quiet = root_[i].score < kQuietScore && i >= 4 && depth >= 3;
+      v = -Node(opp, depth - 1 - (quiet ? 1 : 0), -alpha - 1, -alpha, 1);
+      if (!Halted() && v > alpha && quiet) v = -Node(opp, depth - 1, -alpha - 1, -alpha, 1);
+      if (!Halted() && v > alpha) v = -Node(opp, depth - 1, -beta, -alpha, 1);
+    }
+    g_.XlRemoveStone();
+    if (Halted()) break;
+    if (v > alpha) {
+      alpha = v;
+      NotePv(0, m);
+      // The new best goes first at once (a stop keeps it, and the next
+      // iteration searches it first); the others keep their order.
+      const ScoredMove moved = root_[i];
+      for (int j = i; j > 0; --j) root_[j] = root_[j - 1];
+      root_[0] = moved;
+      g_.m_best_ary.store(static_cast<uint8_t>(m), std::memory_order_relaxed);
+    }
+  }
+  return alpha;
+}
+
+// ---------------------------------------------------------------------------
+// Node
+
+int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply) {
+  const int opp = OPP(side);
+  // 1. Stopping and counting.
+  if (Halted()) return 0;
+  if ((++nodes_ & (GameInfo::kClockCheckNodes - 1)) == 0) PollClock();
+  if (ply > seldepth_) seldepth_ = ply;
+  pvLength_[ply] = 0;
+
+  // 2. Fives: the side makes one; or it must block the opponent's, which
+  // costs no depth.
+  if (g_.HasWinningPoint(side)) return kWin - (ply + 1);
+  if (g_.HasWinningPoint(opp)) {
+    const int q = g_.FivePoint(opp);
+    if (!Legal(side, q)) return -(kWin - (ply + 2));
+    if (ply >= kMaxPly) return Evaluate(side);
+    g_.XlPutStone(q, side);
+    const int v = -Node(opp, depth, -beta, -alpha, ply + 1);
+    g_.XlRemoveStone();
+    if (!Halted() && v > alpha) NotePv(ply, q);
+    return v;
+  }
+  if (ply >= kMaxPly) return Evaluate(side);
+
+  // 3. A stored value.
+  int stored = 0;
+  uint8_t tableMove = PASS;
+  if (Probe(depth, ply, alpha, beta, &stored, &tableMove)) return stored;
+
+  // 4. The side wins by fours.
+  g_._vc4_limit = kNodeVc4Nodes;
+  if (IsProvenWin(g_.QVC4(side, nullptr))) {
+    const int v = kWin - (ply + 20);
+    if (!Halted()) Store(depth, ply, v, kExact, g_._vc4_p);
+    return v;
+  }
+  if (Halted()) return 0;
+
+  // 5. The opponent would win by fours if the side passed: only defences.
+  DefTable def;
+  std::memset(def, 0, sizeof def);
+  g_._vc4_limit = kNodeVc4Nodes;
+  const bool threatened = IsProvenWin(g_.QVC4(opp, &def));
+  if (Halted()) return 0;
+
+  // 6. Leaves: the static value, unless the side must still defend.
+  if (depth <= 0 && (!threatened || depth <= -kDefencePlies)) return Evaluate(side);
+
+  // 7. The moves, best first; a quiet node searches only the best few.
+  ScoredMove moves[kBoardPoints];
+  int n = Candidates(side, threatened ? &def : nullptr, moves);
+  if (n == 0) return threatened ? -(kWin - (ply + 20)) : Evaluate(side);
+  Order(moves, n, side, ply, tableMove);
+  if (!threatened) n = std::min(n, Width(depth));
+
+  // 8. The loop: the first move with the full window, the rest with a null
+  // window (late quiet ones a ply shallower) and again when they beat alpha.
+  const int alphaIn = alpha;
+  int best = -kWin - 1;
+  int bestMove = moves[0].p;
+  for (int i = 0; i < n; ++i) {
+    const int m = moves[i].p;
+    g_.XlPutStone(m, side);
+    int v;
+    if (i == 0) {
+      v = -Node(opp, depth - 1, -beta, -alpha, ply + 1);
+    } else {
+      int r = 0;
+      if (depth >= 3 && i >= 3 && !threatened && moves[i].score < kQuietScore) r = i >= 8 ? 2 : 1;
+      v = -Node(opp, depth - 1 - r, -alpha - 1, -alpha, ply + 1);
+      if (!Halted() && v > alpha && r > 0) v = -Node(opp, depth - 1, -alpha - 1, -alpha, ply + 1);
+      if (!Halted() && v > alpha && v < beta) v = -Node(opp, depth - 1, -beta, -alpha, ply + 1);
+    }
+    g_.XlRemoveStone();
+    if (Halted()) return 0;
+    if (v > best) {
+      best = v;
+      bestMove = m;
+      if (v > alpha) {
+        alpha = v;
+        NotePv(ply, m);
+        if (v >= beta) {
+          if (killers_[ply][0] != m) {
+            killers_[ply][1] = killers_[ply][0];
+            killers_[ply][0] = static_cast<uint8_t>(m);
+          }
+          history_[side][m] += static_cast<uint32_t>(std::max(depth, 1) * std::max(depth, 1));
+          break;
+        }
+      }
+    }
+  }
+  const int flag = best >= beta ? kLower : best > alphaIn ? kExact : kUpper;
+  Store(depth, ply, best, flag, bestMove);
+  return best;
+}
+
+// ---------------------------------------------------------------------------
+// Values and moves
+
+int PvsSearch::Evaluate(int side) const {
+  const int opp = OPP(side);
+  const bool rule = g_.m_bIsForbid;
+  const int* own = g_._att[side];
+  const int* their = g_._att[opp];
+  int s = 0;
+  for (int code = FMP_1; code <= FMP_F; ++code) {
+    s += own[code] * CodeValue(kOwnValue, code, rule && side == Black);
+    s -= their[code] * CodeValue(kTheirValue, code, rule && opp == Black);
+  }
+  return std::clamp(s, -kWinBound + 1, kWinBound - 1);
+}
+
+int PvsSearch::Candidates(int side, const DefTable* def, ScoredMove* out) {
+  const int opp = OPP(side);
+  const bool rule = g_.m_bIsForbid;
+  int n = 0;
+  int weak = 0;  // points where neither side makes more than a one
+  for (int p = 0; p < 240; ++p) {
+    if (!PosInBoard(p) || g_._layer1[p] != EmptyPoint) continue;
+    const int c = g_._layer3[side][p], o = g_._layer3[opp][p];
+    if (def) {
+      if (!(*def)[side][p] && c < FMP_d4) continue;
+    } else if (c < FMP_1 && o < FMP_1) {
+      continue;
+    }
+    if (side == Black && rule && g_.XlIsF(p)) continue;
+    const int score =
+        CodeValue(kMakes, c, rule && side == Black) + CodeValue(kStops, o, rule && opp == Black);
+    out[n++] = ScoredMove{static_cast<uint8_t>(p), score};
+    if (c < FMP_2 && o < FMP_2) ++weak;
+  }
+  // Points that make or stop no two are kept only when nothing else is.
+  if (!def && weak < n) {
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+      const int c = g_._layer3[side][out[i].p], o = g_._layer3[opp][out[i].p];
+      if (c >= FMP_2 || o >= FMP_2) out[kept++] = out[i];
+    }
+    n = kept;
+  }
+  return n;
+}
+
+void PvsSearch::Order(ScoredMove* moves, int n, int side, int ply, uint8_t tableMove) const {
+  auto key = [&](const ScoredMove& m) {
+    int64_t k = int64_t{m.score} * 64;
+    if (m.p == tableMove) k += int64_t{1} << 40;
+    if (m.p == killers_[ply][0])
+      k += 40;
+    else if (m.p == killers_[ply][1])
+      k += 24;
+    k += std::min<uint32_t>(history_[side][m.p] >> 4, 16);
+    return k;
+  };
+  int64_t keys[kBoardPoints];
+  for (int i = 0; i < n; ++i) keys[i] = key(moves[i]);
+  // Insertion sort: a node has a few dozen candidates.
+  for (int i = 1; i < n; ++i) {
+    const ScoredMove m = moves[i];
+    const int64_t k = keys[i];
+    int j = i;
+    for (; j > 0 && keys[j - 1] < k; --j) {
+      moves[j] = moves[j - 1];
+      keys[j] = keys[j - 1];
+    }
+    moves[j] = m;
+    keys[j] = k;
+  }
+}
+
+int PvsSearch::Width(int depth) { return depth >= 6 ? 20 : depth >= 3 ? 14 : 10; }
+
+bool PvsSearch::Legal(int side, int p) {
+  return PosInBoard(p) && g_._layer1[p] == EmptyPoint && !(side == Black && g_.XlIsF(p));
+}
+
+// ---------------------------------------------------------------------------
+// Stopping and the principal variation
+
+void PvsSearch::PollClock() {
+  if (g_.Now() >= g_.Deadline()) stopped_ = true;
+}
+
+void PvsSearch::NotePv(int ply, int move) {
+  uint8_t* line = pv_[ply];
+  line[0] = static_cast<uint8_t>(move);
+  int n = 1;
+  for (int i = 0; i < pvLength_[ply + 1] && n < kMaxPly + 1; ++i) line[n++] = pv_[ply + 1][i];
+  pvLength_[ply] = static_cast<uint8_t>(n);
+}
+
+// ---------------------------------------------------------------------------
+// Table
+
+bool PvsSearch::Probe(int depth, int ply, int alpha, int beta, int* value, uint8_t* move) const {
+  const Entry& e = table_[g_.TableIndexKey() & (kTableEntries - 1)];
+  if (e.flag == kEmpty || e.check != g_.TableCheckKey()) return false;
+  *move = e.move;
+  if (e.depth < depth) return false;
+  const int v = FromTable(e.value, ply);
+  if (e.flag == kExact || (e.flag == kLower && v >= beta) || (e.flag == kUpper && v <= alpha)) {
+    *value = v;
+    return true;
+  }
+  return false;
+}
+
+void PvsSearch::Store(int depth, int ply, int value, int flag, int move) {
+  Entry& e = table_[g_.TableIndexKey() & (kTableEntries - 1)];
+  const int clamped = std::clamp(depth, -100, 100);
+  if (e.flag != kEmpty && e.generation == generation_ && e.depth > clamped &&
+      e.check != g_.TableCheckKey())
+    return;
+  e.check = g_.TableCheckKey();
+  e.value = static_cast<int16_t>(ToTable(value, ply));
+  e.depth = static_cast<int8_t>(clamped);
+  e.flag = static_cast<uint8_t>(flag);
+  e.move = PosInBoard(move) ? static_cast<uint8_t>(move) : PASS;
+  e.generation = generation_;
+}
+
+}  // namespace gomoku

@@ -1,0 +1,135 @@
+// PvsSearch: the tournament engine's alpha-beta search, beyond the game's
+// levels. A principal variation search deepening on the clock over the
+// engine's rule position, with
+//   - a fine static value: the point codes of both sides, weighted, the side
+//     to move's own threats worth more than the opponent's;
+//   - moves scored by what they make and what they stop, the best few
+//     searched (fewer deeper in the tree), late quiet ones reduced;
+//   - the four-threat search at every node: a win by fours ends the node,
+//     and when the opponent has one the side plays only its defences and its
+//     own fours, down to a few plies past the nominal depth;
+//   - fives and forced blocks played without spending depth;
+//   - a transposition table of its own, killer moves and a history table.
+//
+//   Search ............ 1. set-up and the record, 2. fives, 3. a win by
+//                       fours, 4. the root moves, 5. iterative deepening on
+//                       the clock, 6. the move
+//   Root / Node ....... one iteration's root loop; one node below it
+//   Evaluate .......... the static value for the side to move
+//   Candidates ........ the moves of a node with their scores
+//   Table ............. 12-byte entries keyed by the position's keys
+//
+// The limits are those GameInfo::PrepareSearch gave the engine: the rule, the
+// deadline (hard), the soft deadline (no iteration starts after it), the root
+// moves and the iteration reports. Values run from -kWin to kWin for the side
+// to move; beyond kWinBound they are proofs, kWin minus the plies to the five.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/game_info.h"
+
+namespace gomoku {
+
+class PvsSearch {
+ public:
+  // The table is allocated here, once. The search works on g's position and
+  // four-threat search, so no other search may run on g meanwhile.
+  explicit PvsSearch(GameInfo& g);
+  PvsSearch(const PvsSearch&) = delete;
+  PvsSearch& operator=(const PvsSearch&) = delete;
+
+  // The move for the side to move of record; PASS when none can be given
+  // (no tables, a bad record, a full board, stopped before any move).
+  // The engine publishes its best moves as the level search does
+  // (m_best_ary, m_nCompletedBest) for a caller that stops it.
+  int Search(const POSFORMAT& record);
+
+  // Forgets the stored results and the ordering hints (a new game).
+  void ClearTable();
+
+  // The last search: its deepest completed iteration, value and nodes.
+  int CompletedDepth() const { return completedDepth_; }
+  int CompletedValue() const { return completedValue_; }
+  uint64_t Nodes() const { return nodes_; }
+
+  static constexpr int kWin = 30'000;
+  static constexpr int kWinBound = kWin - 1'000;
+  static constexpr bool IsWin(int v) { return v > kWinBound; }
+  static constexpr bool IsLoss(int v) { return v < -kWinBound; }
+
+  static constexpr int kMaxDepth = 40;  // iterations
+  static constexpr int kMaxPly = 80;    // plies from the root with the extensions
+  // Plies past the nominal depth in which a threatened side still defends.
+  static constexpr int kDefencePlies = 6;
+  // The four-threat search's budget at a node, and at the root.
+  static constexpr uint32_t kNodeVc4Nodes = 4'000;
+  static constexpr uint32_t kRootVc4Nodes = 200'000;
+  // 12-byte entries: 12 MiB.
+  static constexpr uint32_t kTableEntries = 1u << 20;
+
+  struct ScoredMove {
+    uint8_t p;
+    int score;
+  };
+
+ private:
+  // --- Root and nodes ------------------------------------------------------
+  int Root(int depth);
+  int Node(int side, int depth, int alpha, int beta, int ply);
+
+  // --- Values and moves ----------------------------------------------------
+  int Evaluate(int side) const;
+  // Empty points side may play, scored; with def only the defences against
+  // the opponent's win by fours and side's own fours. The count.
+  int Candidates(int side, const DefTable* def, ScoredMove* out);
+  // Sorts moves by score, the table's move first, then the killers of ply.
+  void Order(ScoredMove* moves, int n, int side, int ply, uint8_t tableMove) const;
+  static int Width(int depth);
+  bool Legal(int side, int p);
+
+  // --- Stopping ------------------------------------------------------------
+  bool Halted() const { return stopped_ || g_.Stopping(); }
+  void PollClock();
+
+  // --- Principal variation -------------------------------------------------
+  void NotePv(int ply, int move);
+
+  // --- Table ---------------------------------------------------------------
+  struct Entry {
+    uint32_t check;
+    int16_t value;
+    int8_t depth;
+    uint8_t flag;  // kExact, kLower, kUpper
+    uint8_t move;
+    uint8_t generation;
+    uint16_t pad;
+  };
+  static_assert(sizeof(Entry) == 12);
+  enum : uint8_t { kEmpty = 0, kExact = 1, kLower = 2, kUpper = 3 };
+  // A stored value that settles the node; move gets the stored move either way.
+  bool Probe(int depth, int ply, int alpha, int beta, int* value, uint8_t* move) const;
+  void Store(int depth, int ply, int value, int flag, int move);
+
+  GameInfo& g_;
+  std::unique_ptr<Entry[]> table_;
+  uint8_t generation_ = 0;
+  bool stopped_ = false;
+  uint64_t nodes_ = 0;
+  int seldepth_ = 0;
+  int completedDepth_ = 0;
+  int completedValue_ = 0;
+
+  // The root's moves, ordered by the last iteration's values.
+  ScoredMove root_[kBoardPoints] = {};
+  int rootCount_ = 0;
+  int rootSide_ = Black;
+
+  uint8_t killers_[kMaxPly + 2][2] = {};
+  uint32_t history_[2][kPackedPoints] = {};
+  uint8_t pv_[kMaxPly + 2][kMaxPly + 2] = {};
+  uint8_t pvLength_[kMaxPly + 2] = {};
+};
+
+}  // namespace gomoku

@@ -1,0 +1,200 @@
+// The tournament engine's principal variation search: tactics it must see
+// (fives, blocks, wins by fours, the defence against one, Black's forbidden
+// points), the clock (driven by hand: one tick a read, about a thousand
+// nodes a tick, so runs are the same on every machine), the root moves it
+// may be held to, its reports, and the position it leaves behind.
+#include "engine/pvs_search.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/engine_log.h"
+#include "engine/game_info.h"
+#include "engine/threat_space.h"
+#include "tests/engine/position.h"
+
+namespace gomoku {
+namespace {
+
+using Clock = SearchLimits::Clock;
+using std::chrono::milliseconds;
+
+POSFORMAT Record(const char* moves) { return test::RecordOf(test::ParsePoints(moves)); }
+
+// White to move wins by fours (the first four at 10,2).
+constexpr const char* kT1 =
+    "7,7 9,5 5,5 9,7 9,8 7,5 8,8 6,6 5,7 10,8 8,6 8,5 10,5 5,8 11,6 9,4 9,6 7,6 6,7 8,7 5,6 9,3 "
+    "4,7 3,7 5,4 5,3 10,6 12,6 4,5";
+// Black to move; White threatens a win by fours that starts at 10,7.
+constexpr const char* kT3 =
+    "7,7 7,9 8,8 9,9 6,8 8,6 6,7 6,9 8,9 7,8 9,6 7,10 5,7 4,7 8,7 9,7 8,11 8,10 7,11 10,8 "
+    "11,9 9,10 6,10 9,11 9,8 10,12 11,13 9,12 9,13 8,12 7,12 10,10 11,10 10,9 10,11 12,12 "
+    "11,12 11,11 13,13 12,7";
+// Black to move; after 7,6 White wins by threes and fours.
+constexpr const char* kT4 = "7,7 6,8 5,5 8,8 5,8 5,7 4,6 7,9 6,4 3,7";
+
+class PvsSearchTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SetEngineLogSink([](const std::string&) {});
+  }
+  static void TearDownTestSuite() { SetEngineLogSink(nullptr); }
+
+  void SetUp() override {
+    g.XlInitialize();
+    ASSERT_TRUE(g._initialized);
+    g.SetClock([this] { return start + milliseconds(reads++); });
+  }
+
+  // Limits of `hard` clock reads (about a thousand nodes each), no iteration
+  // starting after `soft`.
+  void Prepare(bool rule, int soft, int hard, std::vector<uint8_t> rootMoves = {}) {
+    SearchLimits limits = SearchLimits::ForLevel(4, rule);
+    limits.nodes = UINT32_MAX;
+    limits.clockDeepening = true;
+    limits.softDeadline = start + milliseconds(soft);
+    limits.deadline = start + milliseconds(hard);
+    limits.rootMoves = std::move(rootMoves);
+    limits.onIteration = [this](const IterationReport& r) { reports.push_back(r); };
+    g.PrepareSearch(limits);
+    reads = 0;
+  }
+
+  // Searches record and checks that the engine is left on it.
+  int Move(const POSFORMAT& record) {
+    const int p = search.Search(record);
+    EXPECT_EQ(g._num, record.num) << "the search left stones on the board";
+    return p;
+  }
+
+  // Plays p for the side to move of record on the engine's position.
+  void Play(const POSFORMAT& record, int p) {
+    ASSERT_TRUE(g.XlLoadPosFormat(record));
+    ASSERT_TRUE(g.XlPutStone(p, getSIDE(record.num)));
+  }
+
+  GameInfo g;
+  PvsSearch search{g};
+  Clock::time_point start = Clock::time_point{} + std::chrono::hours(1);
+  int reads = 0;
+  std::vector<IterationReport> reports;
+};
+
+TEST_F(PvsSearchTest, PlaysFivesBlocksAndWinsByFours) {
+  struct Case {
+    const char* name;
+    const char* moves;
+    const char* expected;  // the only right move, or "" for a win by fours
+  };
+  const Case cases[] = {
+      {"own five", "7,7 6,7 8,7 0,2 9,7 0,4 10,7 0,6", "11,7"},
+      {"block five", "7,7 0,0 8,7 1,1 9,7 2,2 0,14 3,3", "4,4"},
+      {"five before block", "7,7 6,7 8,7 0,0 9,7 1,1 0,14 2,2 10,7 3,3", "11,7"},
+      {"win by fours", kT1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare(false, 100, 400);
+    const POSFORMAT record = Record(c.moves);
+    const int p = Move(record);
+    if (*c.expected) {
+      const auto want = test::ParsePoints(c.expected)[0];
+      EXPECT_EQ(p, MAKEPOS(want.first, want.second));
+      continue;
+    }
+    // A win by fours: the move makes a five point, and after the block the
+    // side still wins by fours.
+    const int side = getSIDE(record.num);
+    Play(record, p);
+    ASSERT_TRUE(g.HasWinningPoint(side));
+    ASSERT_TRUE(g.XlPutStone(g.FivePoint(side), OPP(side)));
+    g._vc4_limit = MAX_VC4_NODE;
+    EXPECT_TRUE(g.HasWinningPoint(side) || IsProvenWin(g.QVC4(side, nullptr)));
+  }
+}
+
+TEST_F(PvsSearchTest, StopsTheOpponentsWinsByFoursAndByThrees) {
+  // T3: White's win by fours; T4: White's win by threes and fours after a
+  // natural-looking 7,6. After the move White may win neither way.
+  for (const char* moves : {kT3, kT4}) {
+    SCOPED_TRACE(moves);
+    Prepare(false, 200, 1500);
+    const POSFORMAT record = Record(moves);
+    const int p = Move(record);
+    ASSERT_TRUE(PosInBoard(p));
+    Play(record, p);
+    g._vc4_limit = MAX_VC4_NODE;
+    EXPECT_FALSE(IsProvenWin(g.QVC4(White, nullptr)));
+    ThreatSpaceSearch vct(g);
+    VctLimits limits;
+    limits.depth = 4;
+    limits.nodes = 400'000;
+    EXPECT_NE(vct.Solve(White, limits).verdict, VctVerdict::kWin);
+  }
+}
+
+TEST_F(PvsSearchTest, BlackKeepsOffForbiddenPointsUnderTheRule) {
+  // Black's open twos cross at 7,7: a double three. Without the rule it
+  // wins there (White has no four); with the rule Black may not play it.
+  const char* moves = "5,7 0,0 6,7 14,0 7,5 0,14 7,6 14,14";
+  const int crossing = MAKEPOS(7, 7);
+  Prepare(false, 100, 400);
+  EXPECT_EQ(Move(Record(moves)), crossing);
+  Prepare(true, 100, 400);
+  const int p = Move(Record(moves));
+  ASSERT_TRUE(PosInBoard(p));
+  EXPECT_NE(p, crossing);
+  ASSERT_TRUE(g.XlLoadPosFormat(Record(moves)));
+  EXPECT_FALSE(g.XlIsF(p));
+}
+
+TEST_F(PvsSearchTest, TheClockEndsTheSearchWithACompletedIterationsMove) {
+  const POSFORMAT record = Record(kT4);
+  Prepare(false, 1'000'000, 60);
+  const int p = Move(record);
+  ASSERT_TRUE(PosInBoard(p));
+  EXPECT_EQ(g._layer1[p], EmptyPoint);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(search.CompletedDepth(), reports.back().depth);
+  EXPECT_EQ(g.m_nCompletedBest.load(), reports.back().pv[0]);
+  // Iterations deepen one at a time, each reporting its line from the root.
+  for (size_t i = 0; i < reports.size(); ++i) {
+    EXPECT_EQ(reports[i].depth, static_cast<int>(i) + 1);
+    EXPECT_FALSE(reports[i].pv.empty());
+    EXPECT_GE(reports[i].reach, reports[i].depth);
+  }
+  // The soft deadline: no iteration starts after it.
+  reports.clear();
+  Prepare(false, 0, 1'000'000);
+  EXPECT_TRUE(PosInBoard(Move(record)));
+  EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(PvsSearchTest, AStopBeforeTheStartGivesNoMove) {
+  Prepare(false, 100, 400);
+  g.RequestStop();
+  EXPECT_EQ(search.Search(Record(kT4)), PASS);
+  g.ClearStopRequest();
+}
+
+TEST_F(PvsSearchTest, TheRootIsHeldToTheNamedMoves) {
+  const int a = MAKEPOS(0, 14), b = MAKEPOS(14, 0);
+  Prepare(false, 50, 200, {static_cast<uint8_t>(a), static_cast<uint8_t>(b)});
+  const int p = Move(Record(kT4));
+  EXPECT_TRUE(p == a || p == b) << p;
+}
+
+TEST_F(PvsSearchTest, BadRecordsGiveNoMove) {
+  Prepare(false, 50, 200);
+  POSFORMAT repeated = Record("7,7 8,8 7,7");
+  EXPECT_EQ(search.Search(repeated), PASS);
+  POSFORMAT offBoard = Record("7,7 8,8");
+  offBoard.pos[1] = 15;  // x = 15 is off the board
+  EXPECT_EQ(search.Search(offBoard), PASS);
+}
+
+}  // namespace
+}  // namespace gomoku
