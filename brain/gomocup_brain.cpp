@@ -428,7 +428,13 @@ void GomocupBrain::StartThinking(Clock::time_point received) {
       search_ = std::make_unique<GameInfo>();
       search_->SetTableAllocator(Allocator(&searchBytes_));
       search_->SeedOpening(kSeed);
-      tournament_ = std::make_unique<TournamentPlayer>(*search_);
+      tournament_ = std::make_unique<TournamentPlayer>(*search_, [this](uint64_t bytes) {
+        const uint64_t limit = static_cast<uint64_t>(settings_.maxMemory);
+        if (limit > 0 && tableBytes_ + bytes + kProgramReserveBytes > limit) return false;
+        tableBytes_ += bytes;
+        searchBytes_ += bytes;
+        return true;
+      });
     }
     search_->PrepareSearch(TournamentLimits(job, received));
     engine = search_.get();

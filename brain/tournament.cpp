@@ -35,11 +35,17 @@ int TournamentPlayer::Think(const POSFORMAT& record, int64_t budgetMs, const Mes
   // to stop, need no threat-space search.
   if (!g._initialized) g.XlInitialize();
   if (!g._initialized || g.Exiting() || !g.XlLoadPosFormat(record)) return g.XlSearch(record);
-  if (!search_) search_ = std::make_unique<PvsSearch>(g);
+  if (!search_ && !refused_) {
+    refused_ = reserve_ && !reserve_(kTableBytes);
+    if (!refused_) {
+      search_ = std::make_unique<PvsSearch>(g);
+      vct_ = std::make_unique<ThreatSpaceSearch>(g);
+    }
+  }
+  if (refused_) return g.XlSearch(record);
   const int side = getSIDE(record.num);
   if (record.num < 4 || g.HasWinningPoint(side) || g.HasWinningPoint(OPP(side)))
     return search_->Search(record);
-  if (!vct_) vct_ = std::make_unique<ThreatSpaceSearch>(g);
   const auto started = SearchLimits::Clock::now();
   const auto searchDeadline = g.Deadline();
   auto share = [&](int percent) {

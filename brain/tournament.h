@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/game_info.h"
 #include "engine/pvs_search.h"
@@ -26,9 +27,17 @@ namespace gomoku {
 class TournamentPlayer {
  public:
   using Message = std::function<void(const std::string&)>;
+  // Asks for room for bytes of tables; false when they do not fit.
+  using Reserve = std::function<bool(uint64_t bytes)>;
 
-  // engine: the time mode's engine, which outlives this.
-  explicit TournamentPlayer(GameInfo& engine) : engine_(engine) {}
+  // engine: the time mode's engine, which outlives this. reserve is asked
+  // once for kTableBytes before the tables are made; refused, the engine's
+  // own clock search plays instead.
+  explicit TournamentPlayer(GameInfo& engine, Reserve reserve = {})
+      : engine_(engine), reserve_(std::move(reserve)) {}
+
+  // The principal variation search's and the threat-space search's tables.
+  static constexpr uint64_t kTableBytes = PvsSearch::kTableBytes + ThreatSpaceSearch::kTableBytes;
 
   // The move for the side to move of record, with budgetMs to think; PASS
   // when the search gives none. The engine was made ready by PrepareSearch
@@ -51,6 +60,8 @@ class TournamentPlayer {
 
  private:
   GameInfo& engine_;
+  Reserve reserve_;
+  bool refused_ = false;
   std::unique_ptr<ThreatSpaceSearch> vct_;  // made once the engine has its tables
   std::unique_ptr<PvsSearch> search_;
 };

@@ -68,6 +68,7 @@ class PvsSearch {
   static constexpr uint32_t kRootVc4Nodes = 200'000;
   // 12-byte entries: 12 MiB.
   static constexpr uint32_t kTableEntries = 1u << 20;
+  static constexpr uint64_t kTableBytes = uint64_t{kTableEntries} * 12;
 
   struct ScoredMove {
     uint8_t p;

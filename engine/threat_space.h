@@ -113,6 +113,7 @@ class ThreatSpaceSearch {
 
   // 8-byte entries: 2 MiB.
   static constexpr uint32_t kTableEntries = 1u << 18;
+  static constexpr uint64_t kTableBytes = uint64_t{kTableEntries} * 8;
 
  private:
   using Zone = std::bitset<kPackedPoints>;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "brain/gomocup_brain.h"
+#include "brain/tournament.h"
 #include "engine/board.h"
 #include "engine/engine_log.h"
 #include "engine/game_info.h"
@@ -903,6 +904,38 @@ TEST(pbrainInfo, TooLittleMemoryForTheTablesLeavesTheQuickAiToPlay) {
   lines = p.Lines("TURN 3,3");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(MoveOf(lines[0])) << lines[0];
+}
+
+TEST(pbrainTournament, TablesThatDoNotFitLeaveTheEnginesClockSearchToPlay) {
+  SetEngineLogSink([](const std::string&) {});
+  GameInfo g;
+  // A clock that ticks a millisecond a read.
+  const auto t0 = SearchLimits::Clock::time_point{} + std::chrono::hours(1);
+  int reads = 0;
+  g.SetClock([&] { return t0 + std::chrono::milliseconds(reads++); });
+  std::vector<uint64_t> asked;
+  TournamentPlayer player(g, [&](uint64_t bytes) {
+    asked.push_back(bytes);
+    return false;
+  });
+  POSFORMAT record;
+  for (int p : {MAKEPOS(7, 7), MAKEPOS(8, 8), MAKEPOS(7, 8), MAKEPOS(8, 7), MAKEPOS(6, 9)})
+    record.pos[record.num++] = static_cast<uint8_t>(p);
+  for (int move = 0; move < 2; ++move) {
+    SearchLimits limits = SearchLimits::ForLevel(4, false);
+    limits.nodes = UINT32_MAX;
+    limits.clockDeepening = true;
+    reads = 0;
+    limits.deadline = t0 + std::chrono::milliseconds(150);
+    limits.softDeadline = t0 + std::chrono::milliseconds(50);
+    g.PrepareSearch(limits);
+    const int p = player.Think(record, 150, [](const std::string&) {});
+    ASSERT_TRUE(PosInBoard(p));
+    EXPECT_EQ(g._layer1[p], EmptyPoint);
+  }
+  // Asked once, for both searches' tables.
+  EXPECT_EQ(asked, std::vector<uint64_t>{TournamentPlayer::kTableBytes});
+  SetEngineLogSink(nullptr);
 }
 
 TEST(pbrainTime, TheBudgetStaysWithinTheTurnAndTheMatchTime) {
