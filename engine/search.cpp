@@ -1,7 +1,8 @@
 // The alpha-beta search: the search AI's move for a record.
 //
 //   XlSearch ........ opening reply, immediate fives, four-threat win at the
-//                     root, iterative deepening
+//                     root, iterative deepening, a shallow iteration when the
+//                     first one is abandoned
 //   XlSearchRoot .... the root's move loop, publishing the best move so far
 //   XlAlphaBeta ..... one node: table, fives, four-threat tests, extension
 //                     limit, move loop
@@ -181,7 +182,7 @@ int GameInfo::XlSearch(const POSFORMAT& record) {
     return _node < m_nSearchNodeBudget && _vc4_node < vc4Budget;
   };
   // Until an iteration has ended the hard limits are kFirstIterationOverrun
-  // times wider: an abandoned first iteration leaves only a partial move.
+  // times wider: an abandoned first iteration leaves no completed move.
   const uint64_t hardNodes = m_nHardNodes, hardVc4 = m_nHardVc4Nodes;
   // A clock search always runs its first iteration (its deadline ends it).
   bool firstClockIteration = m_bClockDeepening;
@@ -228,7 +229,31 @@ int GameInfo::XlSearch(const POSFORMAT& record) {
     if (IsProvenWin(v)) break;
   }
 
-  // 9. The move. An iteration abandoned at the hard limits leaves the last
+  // 9. A level search whose first iteration was abandoned at the hard limits
+  // has no completed move yet: one shallow iteration follows, on the hard
+  // limits of a later iteration counted from the nodes spent so far. When it
+  // is abandoned too, the first iteration's best root move so far stays.
+  const bool noneCompleted = !PosInBoard(m_nCompletedBest.load(std::memory_order_relaxed));
+  if (!m_bClockDeepening && noneCompleted && m_bBudgetSpent && !Exiting() &&
+      _time_out.load(std::memory_order_relaxed) == 0) {
+    const uint8_t partial = m_best_ary.load(std::memory_order_relaxed);
+    m_bBudgetSpent = false;
+    _std_depth = kShallowStdDepth;
+    _root_depth = static_cast<int8_t>(2 * _std_depth);
+    m_nHardNodes = _node + hardNodes;
+    m_nHardVc4Nodes = _vc4_node + hardVc4;
+    const int v = XlSearchRoot(-INF, INF, _root_depth);
+    if (!Stopping() && PosInBoard(_best_p)) {
+      m_nCompletedBest.store(_best_p, std::memory_order_relaxed);
+      m_nCompletedDepth = _root_depth;
+      m_nCompletedValue = v;
+    } else {
+      m_best_ary.store(partial, std::memory_order_relaxed);
+      m_bBudgetSpent = true;
+    }
+  }
+
+  // 10. The move. An iteration abandoned at the hard limits leaves the last
   // completed iteration's move (or the best root move found so far); so does
   // a clock search stopped at its deadline.
   EngineLog("Searching... end");

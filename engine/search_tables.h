@@ -35,6 +35,11 @@ inline constexpr uint32_t kHardOverrunNodes = 2 * MAX_SEARCH_NODE;
 // deep four-threat tactic can take it past them, and abandoning it leaves no
 // completed move (it lost a win proven at depth 8 on the bench positions).
 inline constexpr uint32_t kFirstIterationOverrun = 3;
+// When even the first iteration is abandoned, one iteration at this standard
+// depth (root depth twice it) follows on the later iterations' hard limits:
+// it needs a small part of the first's nodes, and its move is a completed
+// iteration's.
+inline constexpr int kShallowStdDepth = 2;
 
 inline constexpr uint32_t HASHTT_SIZE = 4'194'304;
 inline constexpr uint32_t VC4TT_SIZE = 1'048'576;

@@ -9,20 +9,11 @@
 #include <string>
 
 #include "engine/game_info.h"
+#include "tests/engine/position.h"
 #include "tests/engine/reference_judge.h"
 
 namespace gomoku {
 namespace {
-
-ref::Board ToReference(const GameInfo& g) {
-  ref::Board b{};
-  for (int y = 0; y < BW; ++y)
-    for (int x = 0; x < BW; ++x) {
-      const int c = g._layer1[MAKEPOS(x, y)];
-      b.Set(x, y, c == Black ? ref::kBlack : c == White ? ref::kWhite : ref::kEmpty);
-    }
-  return b;
-}
 
 int RefColour(int side) { return side == Black ? ref::kBlack : ref::kWhite; }
 
@@ -47,7 +38,7 @@ std::string Describe(const GameInfo& g, int p, int side, int line) {
 }
 
 void Compare(GameInfo& g, Tally& t) {
-  const ref::Board b = ToReference(g);
+  const ref::Board b = test::BoardOf(g);
   for (int p = 0; p < 256; ++p) {
     if (!PosInBoard(p) || g._layer1[p] != EmptyPoint) continue;
     const int x = POSX(p), y = POSY(p);

@@ -1,4 +1,5 @@
-// Small helpers for engine tests: records and positions written as text.
+// Small helpers for engine tests: records and positions written as text, and
+// a position as the reference judge's board.
 #pragma once
 
 #include <random>
@@ -8,6 +9,7 @@
 
 #include "engine/board.h"
 #include "engine/game_info.h"
+#include "tests/engine/reference_judge.h"
 
 namespace gomoku::test {
 
@@ -38,6 +40,18 @@ bool RandomPosition(std::mt19937& rng, int moves, bool rule, POSFORMAT* out);
 // The same game played on g itself (reset first, its rule set): for tests
 // that want many games without making an engine for each.
 bool PlayRandomGame(GameInfo& g, std::mt19937& rng, int moves, bool rule);
+
+// The stones of g's rule position on the reference judge's board. Inline:
+// tests that link only the engine and the judge use it too.
+inline ref::Board BoardOf(const GameInfo& g) {
+  ref::Board b{};
+  for (int y = 0; y < BW; ++y)
+    for (int x = 0; x < BW; ++x) {
+      const int c = g._layer1[MAKEPOS(x, y)];
+      b.Set(x, y, c == Black ? ref::kBlack : c == White ? ref::kWhite : ref::kEmpty);
+    }
+  return b;
+}
 
 // Checks the rule position against a from-scratch evaluation: every line code
 // equals its segment evaluated on its own (cells that no update reached keep

@@ -1,8 +1,10 @@
 // The alpha-beta search: the opening reply, the immediate fives and blocks,
-// the four-threat win at the root, the node budget, the forbidden points, the
-// range of values, and a stop from another thread.
+// the four-threat win at the root, the node budget, an abandoned first
+// iteration, the forbidden points, the range of values, and a stop from
+// another thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <random>
@@ -206,17 +208,56 @@ TEST_F(Search, NodeBudgetEndsTheDeepening) {
   ASSERT_TRUE(PosInBoard(g.XlSearch(record)));
   EXPECT_GE(g.m_nCompletedDepth, 8);
   EXPECT_LE(g._node, MAX_SEARCH_NODE + kHardOverrunNodes + 1);
-  // A budget too small for one iteration still gives a legal move: the best
-  // root move found when the iteration was abandoned (on an engine whose
-  // tables know nothing of this position yet).
-  GameInfo fresh;
-  fresh.m_nSearchNodeBudget = 1;
-  const int p = fresh.XlSearch(record);
-  ASSERT_TRUE(PosInBoard(p));
-  EXPECT_EQ(fresh.m_nCompletedDepth, 0);
-  for (int i = 0; i < record.num; ++i) EXPECT_NE(record.pos[i], p);
-  EXPECT_FALSE(fresh.TimedOut()) << "the abandoned iteration leaves no stop behind";
 }
+
+// A first iteration abandoned at its hard limits, which follow the budget: a
+// shallow iteration answers when it completes on its own hard limits, the
+// unfinished iteration's best root move when it does not. Each case on an
+// engine whose tables know nothing of the position yet.
+struct AbandonCase {
+  const char* name;
+  uint32_t budget;
+  int completedDepth;  // 0: no iteration completed
+};
+
+class SearchAbandoned : public Search, public ::testing::WithParamInterface<AbandonCase> {};
+
+TEST_P(SearchAbandoned, AnswersFromTheDeepestCompletedIteration) {
+  const AbandonCase& c = GetParam();
+  const POSFORMAT record = QuietPosition(5, 14);
+  GameInfo fresh;
+  SearchLimits limits = SearchLimits::ForLevel(3, false);
+  limits.nodes = c.budget;
+  limits.depthCap = 8;
+  fresh.PrepareSearch(limits);
+  const int p = fresh.XlSearch(record);
+
+  ASSERT_TRUE(PosInBoard(p));
+  for (int i = 0; i < record.num; ++i) EXPECT_NE(record.pos[i], p) << "an occupied point";
+  EXPECT_EQ(fresh.m_nCompletedDepth, c.completedDepth);
+  if (c.completedDepth > 0) {
+    EXPECT_EQ(p, fresh.m_nCompletedBest.load()) << "the completed iteration's move";
+    EXPECT_GE(fresh.m_nCompletedValue, -INF);
+    EXPECT_LE(fresh.m_nCompletedValue, INF);
+  } else {
+    EXPECT_EQ(fresh.m_nCompletedBest.load(), PASS);
+  }
+  // The first iteration spends at most its widened hard limit, the shallow
+  // one at most the later iterations' limit past that.
+  const uint64_t hard = c.budget + std::min<uint64_t>(2ull * c.budget, kHardOverrunNodes);
+  EXPECT_LE(fresh._node, (kFirstIterationOverrun + 1) * hard + 2);
+  EXPECT_FALSE(fresh.TimedOut()) << "an abandoned iteration leaves no stop behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, SearchAbandoned,
+                         ::testing::Values(
+                             // The depth-8 iteration ends within the budget.
+                             AbandonCase{"first_iteration_completes", MAX_SEARCH_NODE, 8},
+                             // It is abandoned after 900 nodes; the shallow one needs some 60.
+                             AbandonCase{"shallow_iteration_completes", 100, 2 * kShallowStdDepth},
+                             // Both are abandoned within a few nodes.
+                             AbandonCase{"both_abandoned", 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Search, TheFirstIterationEndsBeforeItsHardLimitsOnADeepTactic) {
   // Black to move wins with 10,6, which the depth-8 iteration finds after

@@ -452,16 +452,6 @@ ThreatSpaceSearch& Search() {
 
 int Colour(int side) { return side == Black ? ref::kBlack : ref::kWhite; }
 
-ref::Board BoardOf(const GameInfo& g) {
-  ref::Board b{};
-  for (int y = 0; y < BW; ++y)
-    for (int x = 0; x < BW; ++x) {
-      const int c = g._layer1[MAKEPOS(x, y)];
-      b.Set(x, y, c == Black ? ref::kBlack : c == White ? ref::kWhite : ref::kEmpty);
-    }
-  return b;
-}
-
 // Lays out "A3,7 D2,7 ...": A stones of the attacker, D of the defender.
 void Lay(GameInfo& g, const std::string& stones, int attacker, bool rule) {
   std::string bad;
@@ -567,7 +557,7 @@ Tally CrossCheck(const CrossCheckCase& c) {
       if (!wins && !sample) continue;
       const std::string where =
           "game " + std::to_string(game) + (side == Black ? " Black" : " White");
-      solver.Load(BoardOf(g));
+      solver.Load(test::BoardOf(g));
       const bool solverWins = solver.Wins(Colour(side), c.depth);
       if (sample) {
         ++t.sampled;
@@ -671,7 +661,7 @@ TEST_P(ThreatSpaceHandMade, VerdictFirstMoveAndLineAgreeWithTheSolver) {
   ThreatSpaceSearch& s = Search();
   Lay(g, c.stones, c.attacker, c.rule);
   PlainVct solver(c.rule, 10);
-  solver.Load(BoardOf(g));
+  solver.Load(test::BoardOf(g));
   ASSERT_EQ(solver.Wins(Colour(c.attacker), c.depth), c.wins) << "the solver disagrees";
 
   std::vector<uint8_t> line;
@@ -740,7 +730,7 @@ TEST_P(ThreatSpaceDefences, AreExactlyTheSolversBlocks) {
   Lay(g, c.stones, c.attacker, c.rule);
   const int defender = OPP(c.attacker);
   PlainVct solver(c.rule, 10);
-  solver.Load(BoardOf(g));
+  solver.Load(test::BoardOf(g));
   std::vector<ref::Point> expected = solver.Defences(Colour(defender), c.depth);
   if (*c.expected) {
     ASSERT_EQ(expected, test::ParsePoints(c.expected)) << "the solver disagrees";
