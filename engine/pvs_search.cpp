@@ -15,7 +15,7 @@ namespace {
 // clang-format off
 //                               -  1  2 d3  pp   3  3p   33  d4 d4p  -   43  433   44    4    5  L  F
 constexpr int kOwnValue[18]   = {0, 1, 4, 5, 12, 18, 26,  70, 20, 30, 0, 150, 160, 160, 200, 600, 0, 0};
-constexpr int kTheirValue[18] = {0, 1, 3, 4,  9, 13, 19,  45, 15, 22, 0, 100, 110, 110, 130, 400, 0, 0};
+constexpr int kTheirValue[18] = {0, 1, 2, 3,  6,  9, 13,  35, 10, 15, 0,  75,  80,  80, 100, 300, 0, 0};
 // Move scores: what a stone makes for the side, and what it takes from the
 // opponent (the opponent's code on the same point).
 constexpr int kMakes[18]      = {0, 1, 4, 5, 10, 16, 22,  80, 18, 26, 0, 400, 420, 420, 500, 20000, 0, 0};
