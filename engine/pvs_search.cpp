@@ -31,8 +31,8 @@ int CodeValue(const int* table, int code, bool forbiddenShape) {
   return forbiddenShape && MayBeForbidden(code) ? 0 : table[code];
 }
 
-// Moves scoring below this make or stop nothing beyond a two: late ones are
-// searched a ply shallower first.
+// Moves scoring below this make or stop nothing beyond a two: late ones at
+// the root are searched a ply shallower first.
 constexpr int kQuietScore = 16;
 
 int ToTable(int v, int ply) {
@@ -258,7 +258,8 @@ int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply) {
   if (!threatened) n = std::min(n, Width(depth));
 
   // 8. The loop: the first move with the full window, the rest with a null
-  // window (late quiet ones a ply shallower) and again when they beat alpha.
+  // window and again when they beat alpha. (Reducing late quiet moves a ply
+  // lost strength: the best few are searched in full.)
   const int alphaIn = alpha;
   int best = -kWin - 1;
   int bestMove = moves[0].p;
@@ -269,10 +270,7 @@ int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply) {
     if (i == 0) {
       v = -Node(opp, depth - 1, -beta, -alpha, ply + 1);
     } else {
-      int r = 0;
-      if (depth >= 3 && i >= 3 && !threatened && moves[i].score < kQuietScore) r = i >= 8 ? 2 : 1;
-      v = -Node(opp, depth - 1 - r, -alpha - 1, -alpha, ply + 1);
-      if (!Halted() && v > alpha && r > 0) v = -Node(opp, depth - 1, -alpha - 1, -alpha, ply + 1);
+      v = -Node(opp, depth - 1, -alpha - 1, -alpha, ply + 1);
       if (!Halted() && v > alpha && v < beta) v = -Node(opp, depth - 1, -beta, -alpha, ply + 1);
     }
     g_.XlRemoveStone();

@@ -4,7 +4,7 @@
 //   - a fine static value: the point codes of both sides, weighted, the side
 //     to move's own threats worth more than the opponent's;
 //   - moves scored by what they make and what they stop, the best few
-//     searched (fewer deeper in the tree), late quiet ones reduced;
+//     searched (fewer deeper in the tree), late quiet root moves reduced;
 //   - the four-threat search at every node: a win by fours ends the node,
 //     and when the opponent has one the side plays only its defences and its
 //     own fours, down to a few plies past the nominal depth;
