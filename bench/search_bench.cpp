@@ -1,6 +1,8 @@
-// The alpha-beta search on a fixed set of mid-game positions: nodes per
-// second, the time of a level-3 and a level-4 move (median and worst over the
-// set), and the process's peak memory with the engine and its tables.
+// The alpha-beta searches on a fixed set of mid-game positions: the levels'
+// nodes per second, the time of a level-3 and a level-4 move (median and
+// worst over the set), the tournament search to a fixed depth (nodes, rate
+// and move times), and the process's peak memory with the engine and its
+// tables.
 //
 // The positions come from seeded games of the quick AI against itself, cut
 // after 12..31 moves where nobody has a five point: the same set on every run.
@@ -16,6 +18,7 @@
 #include "engine/engine_log.h"
 #include "engine/game_info.h"
 #include "engine/level_player.h"
+#include "engine/pvs_search.h"
 #include "engine/referee.h"
 
 namespace gomoku {
@@ -104,6 +107,37 @@ void BM_Level3Move(benchmark::State& state) { MoveTimes(state, 3); }
 void BM_Level4Move(benchmark::State& state) { MoveTimes(state, 4); }
 BENCHMARK(BM_Level3Move)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Level4Move)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The tournament search to depth 6 on each position, on fresh tables: the
+// total of its nodes (the same on every run while its play is the same),
+// its rate, and the move times.
+void BM_TournamentSearchDepth6(benchmark::State& state) {
+  GameInfo& g = Engine();
+  SearchLimits limits = SearchLimits::ForLevel(4, false);
+  limits.clockDeepening = true;
+  limits.depthCap = 6;
+  double nodes = 0, vc4 = 0;
+  std::vector<double> ms;
+  for (auto _ : state) {
+    PvsSearch search(g);
+    for (const POSFORMAT& rec : Positions()) {
+      g.PrepareSearch(limits);
+      const auto t0 = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(search.Search(rec));
+      ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      nodes += static_cast<double>(search.Nodes());
+      vc4 += g._vc4_node;
+    }
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["nodes"] = nodes / static_cast<double>(state.iterations());
+  state.counters["nodes/s"] = benchmark::Counter(nodes, benchmark::Counter::kIsRate);
+  state.counters["vc4_nodes/s"] = benchmark::Counter(vc4, benchmark::Counter::kIsRate);
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["worst_ms"] = ms.back();
+}
+BENCHMARK(BM_TournamentSearchDepth6)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PeakMemory(benchmark::State& state) {
   Engine();

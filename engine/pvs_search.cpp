@@ -131,7 +131,8 @@ int PvsSearch::Search(const POSFORMAT& record) {
   // deadline; the hard one stops the running iteration.
   const auto started = g_.Now();
   int best = root_[0].p;
-  for (int depth = 1; depth <= kMaxDepth; ++depth) {
+  const int lastDepth = g_.m_nDepthCap > 0 ? std::min(g_.m_nDepthCap, kMaxDepth) : kMaxDepth;
+  for (int depth = 1; depth <= lastDepth; ++depth) {
     if (depth > 1 && g_.Now() >= g_.m_softDeadline) break;
     const int v = Root(depth);
     if (Halted()) {

@@ -20,8 +20,9 @@
 //   Table ............. 12-byte entries keyed by the position's keys
 //
 // The limits are those GameInfo::PrepareSearch gave the engine: the rule, the
-// deadline (hard), the soft deadline (no iteration starts after it), the root
-// moves and the iteration reports. Values run from -kWin to kWin for the side
+// deadline (hard), the soft deadline (no iteration starts after it), the
+// depth cap (the last iteration, when set), the root moves and the iteration
+// reports. Values run from -kWin to kWin for the side
 // to move; beyond kWinBound they are proofs, kWin minus the plies to the five.
 #pragma once
 

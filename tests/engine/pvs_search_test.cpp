@@ -173,6 +173,17 @@ TEST_F(PvsSearchTest, TheClockEndsTheSearchWithACompletedIterationsMove) {
   EXPECT_EQ(reports.size(), 1u);
 }
 
+TEST_F(PvsSearchTest, TheDepthCapIsTheLastIteration) {
+  SearchLimits limits = SearchLimits::ForLevel(4, false);
+  limits.clockDeepening = true;
+  limits.depthCap = 3;
+  limits.onIteration = [this](const IterationReport& r) { reports.push_back(r); };
+  g.PrepareSearch(limits);
+  EXPECT_TRUE(PosInBoard(Move(Record(kT4))));
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(search.CompletedDepth(), 3);
+}
+
 TEST_F(PvsSearchTest, AStopBeforeTheStartGivesNoMove) {
   Prepare(false, 100, 400);
   g.RequestStop();
