@@ -6,6 +6,15 @@
 
 #include "engine/engine_log.h"
 
+// The placement's per-line and per-segment steps are forced inline: as
+// calls they spend much of the placement passing arguments and reloading
+// the tables' addresses.
+#if defined(__GNUC__)
+#define GOMOKU_ALWAYS_INLINE __attribute__((always_inline)) inline
+#else
+#define GOMOKU_ALWAYS_INLINE inline
+#endif
+
 namespace gomoku {
 
 GameInfo::GameInfo() {
@@ -31,6 +40,8 @@ void GameInfo::XlReset() {
   std::memset(_layer1, EmptyPoint, sizeof _layer1);
   std::memset(_layer2, FSP_1, sizeof _layer2);
   std::memset(_layer3, FMP_1, sizeof _layer3);
+  std::fill(&m_l2Key[0][0], &m_l2Key[0][0] + 2 * kPackedPoints,
+            static_cast<uint16_t>(L2Key(FSP_1, FSP_1, FSP_1, FSP_1)));
   std::memset(m_lineStones, 0, sizeof m_lineStones);
   std::memset(m_fourPoints, 0, sizeof m_fourPoints);
   std::memset(_att, 0, sizeof _att);
@@ -43,50 +54,74 @@ void GameInfo::XlReset() {
   _vc4_p = PASS;
 }
 
-// Sets a line code of side on p and reclassifies p; with a journal, notes
-// both old codes first.
-inline GameInfo::UndoEntry* GameInfo::SetLineCode(int side, int direction, int p, uint8_t code,
-                                                  UndoEntry* journal) {
-  uint8_t& cell = _layer2[side][direction][p];
-  uint8_t& point = _layer3[side][p];
-  if (journal) *journal++ = {static_cast<uint16_t>(&cell - &_layer2[0][0][0]), cell, point};
-  cell = code;
-  const uint32_t key =
-      L2Key(_layer2[side][0][p], _layer2[side][1][p], _layer2[side][2][p], _layer2[side][3][p]);
-  const uint8_t now = _L2toL3[side][key];
-  if (now != point) SetPointCode(side, p, now);
-  if (now == FMP_5) _p5[side] = static_cast<uint8_t>(p);
-  return journal;
-}
-
-inline void GameInfo::SetPointCode(int side, int p, uint8_t code) {
-  uint8_t& point = _layer3[side][p];
-  --_att[side][point];
+inline void GameInfo::SetPointCode(int side, int p, uint8_t oldCode, uint8_t code) {
+  --_att[side][oldCode];
   ++_att[side][code];
-  NoteFourClass(side, p, point, code);
-  point = code;
+  NoteFourClass(side, p, oldCode, code);
+  _layer3[side][p] = code;
 }
 
-GameInfo::UndoEntry* GameInfo::UpdateSegment(int side, int direction, int line, int from, int len,
-                                             uint32_t stones, UndoEntry* journal) {
-  const int step = _PLUS[direction];
-  const int first = LinePoint(direction, line, from);
-  const uint8_t* cells = _layer2[side][direction];
-  if (len < 5) {
-    for (int i = 0, p = first; i < len; ++i, p += step)
-      if (cells[p] != FSP_DEAD) journal = SetLineCode(side, direction, p, FSP_DEAD, journal);
-    return journal;
-  }
-  const uint32_t mask = (stones >> from) & ((1u << len) - 1);
+namespace {
+
+// The codes of a segment too short for five.
+constexpr uint8_t kDeadSegment[BW] = {};
+
+}  // namespace
+
+// Inlined into the placement: the loop's pointers and indices stay in
+// registers. Cells are walked by their offsets in the flat arrays (cell in
+// _layer2, point in _layer3 and m_l2Key), which are also what the journal
+// notes.
+template <int side, int direction>
+GOMOKU_ALWAYS_INLINE GameInfo::UndoEntry* GameInfo::UpdateSegment(int line, int from, int len,
+                                                                  uint32_t stones,
+                                                                  UndoEntry* journal) {
+  // 1. The segment's new codes.
+  const uint8_t* codes = kDeadSegment;
   uint8_t direct[BW];
-  const uint8_t* codes = direct;
-  if (_cache[side][len]) {
-    codes = _cache[side][len] + mask * static_cast<uint32_t>(len);
-  } else {
-    XlInitCacheLine(side, len, mask, direct);
+  if (len >= 5) {
+    const uint32_t mask = (stones >> from) & ((1u << len) - 1);
+    if (_cache[side][len]) {
+      codes = _cache[side][len] + mask * static_cast<uint32_t>(len);
+    } else {
+      XlInitCacheLine(side, len, mask, direct);
+      codes = direct;
+    }
   }
-  for (int i = 0, p = first; i < len; ++i, p += step)
-    if (cells[p] != codes[i]) journal = SetLineCode(side, direction, p, codes[i], journal);
+
+  // 2. Each cell that changes: its old codes to the journal, its line code
+  // and key, and its point code when the key classifies differently.
+  uint8_t* const lines = &_layer2[0][0][0];
+  uint16_t* const keys = &m_l2Key[0][0];
+  uint8_t* const points = &_layer3[0][0];
+  const uint8_t* const classify = _L2toL3[side];
+  int* const att = _att[side];
+  constexpr int step = _PLUS[direction];
+  constexpr int weight = kL2Weight[direction];
+  const int first = LinePoint(direction, line, from);
+  int cell = (side * 4 + direction) * kPackedPoints + first;
+  int point = side * kPackedPoints + first;
+  for (const uint8_t* const end = codes + len; codes != end; ++codes, cell += step, point += step) {
+    const uint8_t code = *codes;
+    const uint8_t oldLine = lines[cell];
+    if (code == oldLine) continue;
+    const uint16_t oldKey = keys[point];
+    const uint8_t oldPoint = points[point];
+    *journal++ = {static_cast<uint16_t>(cell), static_cast<uint16_t>(point), oldKey, oldLine,
+                  oldPoint};
+    const uint16_t key = static_cast<uint16_t>(oldKey + (code - oldLine) * weight);
+    lines[cell] = code;
+    keys[point] = key;
+    const uint8_t now = classify[key];
+    if (now != oldPoint) {
+      --att[oldPoint];
+      ++att[now];
+      // point / 64 and point % 64 index m_fourPoints as a flat array too.
+      (&m_fourPoints[0][0])[point >> 6] ^= FourClassFlip(oldPoint, now) << (point & 63);
+      points[point] = now;
+    }
+    if (now == FMP_5) _p5[side] = static_cast<uint8_t>(point);
+  }
   return journal;
 }
 
@@ -95,11 +130,20 @@ void GameInfo::XlUpdateL2Area(int start, int line, int len, int side) {
   const int index = kBoardLines.index[line][start];
   const int k = kBoardLines.pos[line][start];
   len = std::min(len, kBoardLines.length[line][index] - k);
-  UpdateSegment(side, line, index, k, len, m_lineStones[side][line][index], nullptr);
+  using Update = UndoEntry* (GameInfo::*)(int, int, int, uint32_t, UndoEntry*);
+  static constexpr Update kUpdates[2][4] = {
+      {&GameInfo::UpdateSegment<0, 0>, &GameInfo::UpdateSegment<0, 1>,
+       &GameInfo::UpdateSegment<0, 2>, &GameInfo::UpdateSegment<0, 3>},
+      {&GameInfo::UpdateSegment<1, 0>, &GameInfo::UpdateSegment<1, 1>,
+       &GameInfo::UpdateSegment<1, 2>, &GameInfo::UpdateSegment<1, 3>}};
+  // The journal's free end serves as scratch: nothing is kept.
+  (this->*kUpdates[side & 1][line & 3])(index, k, len, m_lineStones[side][line][index],
+                                        &m_undo[m_nUndo]);
 }
 
-GameInfo::UndoEntry* GameInfo::XlPutStoneLine(int p, int line, int side, UndoEntry* journal) {
-  const int opp = OPP(side);
+template <int side, int line>
+GOMOKU_ALWAYS_INLINE GameInfo::UndoEntry* GameInfo::XlPutStoneLine(int p, UndoEntry* journal) {
+  constexpr int opp = OPP(side);
   const int index = kBoardLines.index[line][p];
   const int k = kBoardLines.pos[line][p];
   const int last = kBoardLines.length[line][index] - 1;
@@ -111,15 +155,23 @@ GameInfo::UndoEntry* GameInfo::XlPutStoneLine(int p, int line, int side, UndoEnt
   const int s = (other & below) ? std::bit_width(other & below) : 0;
   const uint32_t otherAbove = other >> (k + 1);
   const int e = otherAbove ? k + std::countr_zero(otherAbove) : last;
-  journal = UpdateSegment(side, line, index, s, e - s + 1, own, journal);
+  journal = UpdateSegment<side, line>(index, s, e - s + 1, own, journal);
 
   // 2. The opponent's segment is split in two by the new stone.
   const int before = (own & below) ? std::bit_width(own & below) : 0;
-  if (before != k) journal = UpdateSegment(opp, line, index, before, k - before, other, journal);
+  if (before != k) journal = UpdateSegment<opp, line>(index, before, k - before, other, journal);
   const uint32_t ownAbove = own >> (k + 1);
   const int after = ownAbove ? k + std::countr_zero(ownAbove) : last;
-  if (after != k) journal = UpdateSegment(opp, line, index, k + 1, after - k, other, journal);
+  if (after != k) journal = UpdateSegment<opp, line>(index, k + 1, after - k, other, journal);
   return journal;
+}
+
+template <int side>
+GOMOKU_ALWAYS_INLINE GameInfo::UndoEntry* GameInfo::XlPutStoneLines(int p, UndoEntry* journal) {
+  journal = XlPutStoneLine<side, 0>(p, journal);
+  journal = XlPutStoneLine<side, 1>(p, journal);
+  journal = XlPutStoneLine<side, 2>(p, journal);
+  return XlPutStoneLine<side, 3>(p, journal);
 }
 
 bool GameInfo::XlPutStone(int p, int side) {
@@ -129,6 +181,8 @@ bool GameInfo::XlPutStone(int p, int side) {
   m_undoStart[_num] = m_nUndo;
   m_p5Before[_num][0] = _p5[0];
   m_p5Before[_num][1] = _p5[1];
+  std::memcpy(m_attBefore[_num], _att, sizeof _att);
+  std::memcpy(m_fourPointsBefore[_num], m_fourPoints, sizeof m_fourPoints);
   _layer1[p] = static_cast<uint8_t>(side);
   _moves[_num++] = static_cast<uint8_t>(p);
   _hashIndex ^= _Z_Index[side][p];
@@ -138,18 +192,22 @@ bool GameInfo::XlPutStone(int p, int side) {
     m_lineStones[side][line][kBoardLines.index[line][p]] |=
         static_cast<uint16_t>(1u << kBoardLines.pos[line][p]);
   UndoEntry* journal = &m_undo[m_nUndo];
-  for (int line = 0; line < 4; ++line) journal = XlPutStoneLine(p, line, side, journal);
+  journal = side == Black ? XlPutStoneLines<Black>(p, journal) : XlPutStoneLines<White>(p, journal);
 
   // The point is dead for the opponent: its line codes go, and with them
-  // its point code (each entry notes the point code from before).
+  // its point code (each entry notes the codes from before).
   const int opp = OPP(side);
+  const uint8_t oldPoint = _layer3[opp][p];
   for (int line = 0; line < 4; ++line) {
     uint8_t& cell = _layer2[opp][line][p];
     if (cell == FSP_DEAD) continue;
-    *journal++ = {static_cast<uint16_t>(&cell - &_layer2[0][0][0]), cell, _layer3[opp][p]};
+    uint16_t& key = m_l2Key[opp][p];
+    *journal++ = {static_cast<uint16_t>(&cell - &_layer2[0][0][0]),
+                  static_cast<uint16_t>(opp * kPackedPoints + p), key, cell, oldPoint};
+    key = static_cast<uint16_t>(key - cell * kL2Weight[line]);
     cell = FSP_DEAD;
   }
-  if (_layer3[opp][p] != FMP_DEAD) SetPointCode(opp, p, FMP_DEAD);
+  if (oldPoint != FMP_DEAD) SetPointCode(opp, p, oldPoint, FMP_DEAD);
   m_nUndo = static_cast<uint32_t>(journal - &m_undo[0]);
   return true;
 }
@@ -170,18 +228,25 @@ void GameInfo::XlRemoveStone() {
   for (int line = 0; line < 4; ++line)
     m_lineStones[side][line][kBoardLines.index[line][p]] &=
         static_cast<uint16_t>(~(1u << kBoardLines.pos[line][p]));
-  // Undo the placement's pattern changes, newest first.
+  // Undo the placement's pattern changes, newest first (a point changed
+  // twice ends with its codes from before the first change), then the
+  // counters.
   const size_t start = m_undoStart[_num];
   uint8_t* layer2 = &_layer2[0][0][0];
+  uint8_t* layer3 = &_layer3[0][0];
+  uint16_t* keys = &m_l2Key[0][0];
+  const UndoEntry* journal = &m_undo[0];
   for (size_t i = m_nUndo; i > start; --i) {
-    const UndoEntry& u = m_undo[i - 1];
+    const UndoEntry& u = journal[i - 1];
     layer2[u.cell] = u.oldLine;
-    const int s = u.cell >> 10, q = u.cell & 0xFF;
-    if (_layer3[s][q] != u.oldPoint) SetPointCode(s, q, u.oldPoint);
+    keys[u.point] = u.oldKey;
+    layer3[u.point] = u.oldPoint;
   }
   m_nUndo = static_cast<uint32_t>(start);
   _p5[0] = m_p5Before[_num][0];
   _p5[1] = m_p5Before[_num][1];
+  std::memcpy(_att, m_attBefore[_num], sizeof _att);
+  std::memcpy(m_fourPoints, m_fourPointsBefore[_num], sizeof m_fourPoints);
 }
 
 int GameInfo::XlLoadPosFormat(const POSFORMAT& record) {

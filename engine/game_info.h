@@ -281,47 +281,65 @@ class GameInfo {
   void NotePv(int ply, int move);
 
  private:
-  // The undo journal: every line code a placement changes, with its old
-  // value and the old point code of its point, so taking the stone back
-  // restores the position exactly without re-evaluating its lines. cell is
-  // the offset in _layer2 (side, line, point).
+  // The undo journal: every line code a placement changes, with the codes
+  // of its cell and point from before (line code, classification key,
+  // point code), so taking the stone back restores the position exactly
+  // without re-evaluating its lines. cell is the offset in _layer2 (side,
+  // line, point); point the offset in _layer3 and m_l2Key (side, point).
   struct UndoEntry {
     uint16_t cell;
+    uint16_t point;
+    uint16_t oldKey;
     uint8_t oldLine;
     uint8_t oldPoint;
   };
-  // The placement's updates append to the journal at journal (null: none)
-  // and return its new end.
-  UndoEntry* XlPutStoneLine(int p, int line, int side, UndoEntry* journal);
+  // The placement's updates append to the journal at journal and return its
+  // new end. Side and direction are template arguments, so that every
+  // table offset is a constant and the loops keep their values in registers.
+  template <int side>
+  UndoEntry* XlPutStoneLines(int p, UndoEntry* journal);
+  template <int side, int line>
+  UndoEntry* XlPutStoneLine(int p, UndoEntry* journal);
   // Brings the line codes of cells from..from+len-1 of a line (line order)
   // to those of a segment of side whose own stones are the bits of stones
   // (the whole line's mask), reclassifying each cell that changes.
-  UndoEntry* UpdateSegment(int side, int direction, int line, int from, int len, uint32_t stones,
-                           UndoEntry* journal);
-  UndoEntry* SetLineCode(int side, int direction, int p, uint8_t code, UndoEntry* journal);
-  void SetPointCode(int side, int p, uint8_t code);
+  template <int side, int direction>
+  UndoEntry* UpdateSegment(int line, int from, int len, uint32_t stones, UndoEntry* journal);
+  // Sets the point code of side on p (which changes), with its counters.
+  void SetPointCode(int side, int p, uint8_t oldCode, uint8_t code);
 
   // Point codes from FMP_d4 to FMP_L: the codes QVC4 looks for.
-  static constexpr bool IsFourClass(int code) { return code >= FMP_d4 && code <= FMP_L; }
+  static constexpr uint32_t kFourClassCodes = ((1u << (FMP_L + 1)) - 1) & ~((1u << FMP_d4) - 1);
+  static constexpr bool IsFourClass(int code) { return (kFourClassCodes >> code) & 1u; }
+  // 1 when exactly one of two codes is IsFourClass.
+  static constexpr uint64_t FourClassFlip(int oldCode, int newCode) {
+    return ((kFourClassCodes >> oldCode) ^ (kFourClassCodes >> newCode)) & 1u;
+  }
   void NoteFourClass(int side, int p, int oldCode, int newCode) {
-    if (IsFourClass(oldCode) != IsFourClass(newCode))
-      m_fourPoints[side][p >> 6] ^= uint64_t{1} << (p & 63);
+    m_fourPoints[side][p >> 6] ^= FourClassFlip(oldCode, newCode) << (p & 63);
   }
 
+  // The classification key of each point, L2Key of its four line codes,
+  // kept with them: a line code c of direction d adds c * kL2Weight[d].
+  static constexpr int kL2Weight[4] = {1, 11, 11 * 11, 11 * 11 * 11};
+  uint16_t m_l2Key[2][kPackedPoints] = {};
   // The stones of a side as bits of each line (bit k = the line's k-th
   // point): segment bounds and masks come from them without walking.
   uint16_t m_lineStones[2][4][kLinesPerDirection] = {};
   // The points whose code is IsFourClass, as bits [side][p / 64].
   uint64_t m_fourPoints[2][4] = {};
   // A stone changes at most two segments' worth of cells per line for each
-  // side (line code and point code each), plus its own point for the opponent.
+  // side, plus its own point for the opponent.
   static constexpr uint32_t kUndoPerStone = 4 * (2 * BW + 2 * (BW - 1)) + 5;
   static constexpr uint32_t kUndoCapacity = kUndoPerStone * (kBoardPoints + 1);
   std::unique_ptr<UndoEntry[]> m_undo;
   uint32_t m_nUndo = 0;
-  // Per placed stone: where its journal starts, and the five points before it.
+  // Per placed stone: where its journal starts, the five points, the
+  // counters and the four-code points before it.
   uint32_t m_undoStart[kBoardPoints + 1] = {};
   uint8_t m_p5Before[kBoardPoints + 1][2] = {};
+  int m_attBefore[kBoardPoints + 1][2][kPointCodes] = {};
+  uint64_t m_fourPointsBefore[kBoardPoints + 1][2][4] = {};
 
   void FreeTables();
   // Asks the memory system for the table entries of the position now on the
