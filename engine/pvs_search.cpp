@@ -63,8 +63,7 @@ void PvsSearch::ClearTable() {
 // Search
 
 int PvsSearch::Search(const POSFORMAT& record) {
-  // 1. Set-up and the record. The opening moves come from the level search's
-  // opening reply.
+  // 1. Set-up and the record. An empty board: the centre.
   stopped_ = false;
   nodes_ = 0;
   seldepth_ = 0;
@@ -73,7 +72,7 @@ int PvsSearch::Search(const POSFORMAT& record) {
   if (g_.Exiting()) return PASS;
   if (!g_._initialized) g_.XlInitialize();
   if (!g_._initialized) return PASS;
-  if (record.num <= 1) return g_.XlSearch(record);
+  if (record.num == 0) return MAKEPOS(7, 7);
   if (record.num >= kBoardPoints || !g_.XlLoadPosFormat(record)) return PASS;
   const int side = getSIDE(record.num), opp = OPP(side);
   rootSide_ = side;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,21 @@ TEST_F(PvsSearchTest, TheDepthCapIsTheLastIteration) {
   EXPECT_TRUE(PosInBoard(Move(Record(kT4))));
   ASSERT_EQ(reports.size(), 3u);
   EXPECT_EQ(search.CompletedDepth(), 3);
+}
+
+TEST_F(PvsSearchTest, OpensInTheCentreAndAnswersAFirstStoneNextToIt) {
+  Prepare(false, 50, 200);
+  EXPECT_EQ(Move(POSFORMAT{}), MAKEPOS(7, 7));
+  for (const char* first : {"7,7", "3,4", "10,9"}) {
+    SCOPED_TRACE(first);
+    Prepare(false, 50, 200);
+    const POSFORMAT record = Record(first);
+    const int p = Move(record);
+    ASSERT_TRUE(PosInBoard(p));
+    EXPECT_LE(
+        std::max(std::abs(POSX(p) - POSX(record.pos[0])), std::abs(POSY(p) - POSY(record.pos[0]))),
+        1);
+  }
 }
 
 TEST_F(PvsSearchTest, AStopBeforeTheStartGivesNoMove) {
