@@ -102,6 +102,7 @@ int PvsSearch::Search(const POSFORMAT& record) {
   std::memset(def, 0, sizeof def);
   g_._vc4_limit = kRootVc4Nodes;
   const bool threatened = IsProvenWin(g_.QVC4(opp, &def));
+  rootThreatened_ = threatened;
   if (Halted()) return PASS;
   rootCount_ = Candidates(side, threatened ? &def : nullptr, root_);
   if (rootCount_ == 0 && threatened) rootCount_ = Candidates(side, nullptr, root_);
@@ -177,12 +178,13 @@ int PvsSearch::Root(int depth) {
     g_.XlPutStone(m, side);
     int v;
     if (i == 0) {
-      v = -Node(opp, depth - 1, -beta, -alpha, 1);
+      v = -Node(opp, depth - 1, -beta, -alpha, 1, rootThreatened_);
     } else {
       const bool quiet = root_[i].score < kQuietScore && i >= 4 && depth >= 3;
-      v = -Node(opp, depth - 1 - (quiet ? 1 : 0), -alpha - 1, -alpha, 1);
-      if (!Halted() && v > alpha && quiet) v = -Node(opp, depth - 1, -alpha - 1, -alpha, 1);
-      if (!Halted() && v > alpha) v = -Node(opp, depth - 1, -beta, -alpha, 1);
+      v = -Node(opp, depth - 1 - (quiet ? 1 : 0), -alpha - 1, -alpha, 1, rootThreatened_);
+      if (!Halted() && v > alpha && quiet)
+        v = -Node(opp, depth - 1, -alpha - 1, -alpha, 1, rootThreatened_);
+      if (!Halted() && v > alpha) v = -Node(opp, depth - 1, -beta, -alpha, 1, rootThreatened_);
     }
     g_.XlRemoveStone();
     if (Halted()) break;
@@ -203,7 +205,7 @@ int PvsSearch::Root(int depth) {
 // ---------------------------------------------------------------------------
 // Node
 
-int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply) {
+int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply, bool mayWinByFours) {
   const int opp = OPP(side);
   // 1. Stopping and counting.
   if (Halted()) return 0;
@@ -219,7 +221,7 @@ int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply) {
     if (!Legal(side, q)) return -(kWin - (ply + 2));
     if (ply >= kMaxPly) return Evaluate(side);
     g_.XlPutStone(q, side);
-    const int v = -Node(opp, depth, -beta, -alpha, ply + 1);
+    const int v = -Node(opp, depth, -beta, -alpha, ply + 1, true);
     g_.XlRemoveStone();
     if (!Halted() && v > alpha) NotePv(ply, q);
     return v;
@@ -231,9 +233,11 @@ int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply) {
   uint8_t tableMove = PASS;
   if (Probe(depth, ply, alpha, beta, &stored, &tableMove)) return stored;
 
-  // 4. The side wins by fours.
+  // 4. The side wins by fours. Only when it could before the opponent's
+  // last move: a stone of the opponent takes points away and may give it
+  // fours to answer with, but never makes the side a win by fours.
   g_._vc4_limit = kNodeVc4Nodes;
-  if (IsProvenWin(g_.QVC4(side, nullptr))) {
+  if (mayWinByFours && IsProvenWin(g_.QVC4(side, nullptr))) {
     const int v = kWin - (ply + 20);
     if (!Halted()) Store(depth, ply, v, kExact, g_._vc4_p);
     return v;
@@ -268,10 +272,11 @@ int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply) {
     g_.XlPutStone(m, side);
     int v;
     if (i == 0) {
-      v = -Node(opp, depth - 1, -beta, -alpha, ply + 1);
+      v = -Node(opp, depth - 1, -beta, -alpha, ply + 1, threatened);
     } else {
-      v = -Node(opp, depth - 1, -alpha - 1, -alpha, ply + 1);
-      if (!Halted() && v > alpha && v < beta) v = -Node(opp, depth - 1, -beta, -alpha, ply + 1);
+      v = -Node(opp, depth - 1, -alpha - 1, -alpha, ply + 1, threatened);
+      if (!Halted() && v > alpha && v < beta)
+        v = -Node(opp, depth - 1, -beta, -alpha, ply + 1, threatened);
     }
     g_.XlRemoveStone();
     if (Halted()) return 0;

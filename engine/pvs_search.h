@@ -79,7 +79,9 @@ class PvsSearch {
  private:
   // --- Root and nodes ------------------------------------------------------
   int Root(int depth);
-  int Node(int side, int depth, int alpha, int beta, int ply);
+  // mayWinByFours: the side had a win by fours before the opponent's last
+  // move (or that is unknown); without one it has none now either.
+  int Node(int side, int depth, int alpha, int beta, int ply, bool mayWinByFours);
 
   // --- Values and moves ----------------------------------------------------
   int Evaluate(int side) const;
@@ -127,6 +129,8 @@ class PvsSearch {
   ScoredMove root_[kBoardPoints] = {};
   int rootCount_ = 0;
   int rootSide_ = Black;
+  // The opponent would win by fours if the root side passed.
+  bool rootThreatened_ = true;
 
   uint8_t killers_[kMaxPly + 2][2] = {};
   uint32_t history_[2][kPackedPoints] = {};
