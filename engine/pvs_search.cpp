@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/sort_by_key.h"
+
 namespace gomoku {
 
 namespace {
@@ -362,18 +364,7 @@ void PvsSearch::Order(ScoredMove* moves, int n, int side, int ply, uint8_t table
   };
   int64_t keys[kBoardPoints];
   for (int i = 0; i < n; ++i) keys[i] = key(moves[i]);
-  // Insertion sort: a node has a few dozen candidates.
-  for (int i = 1; i < n; ++i) {
-    const ScoredMove m = moves[i];
-    const int64_t k = keys[i];
-    int j = i;
-    for (; j > 0 && keys[j - 1] < k; --j) {
-      moves[j] = moves[j - 1];
-      keys[j] = keys[j - 1];
-    }
-    moves[j] = m;
-    keys[j] = k;
-  }
+  SortByKey(moves, keys, n);
 }
 
 int PvsSearch::Width(int depth) { return depth >= 6 ? 20 : depth >= 3 ? 14 : 10; }

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/sort_by_key.h"
+
 namespace gomoku {
 
 namespace {
@@ -47,21 +49,6 @@ void MarkLines(int p, std::bitset<kPackedPoints>* zone) {
       const int cx = x + k * kDx[dir], cy = y + k * kDy[dir];
       if (cx >= 0 && cx < BW && cy >= 0 && cy < BW) zone->set(MAKEPOS(cx, cy));
     }
-}
-
-// Sorts moves by key, highest first, keeping board order among equals.
-void SortByKey(uint8_t* moves, int* keys, int n) {
-  for (int i = 1; i < n; ++i) {
-    const uint8_t m = moves[i];
-    const int k = keys[i];
-    int j = i;
-    for (; j > 0 && keys[j - 1] < k; --j) {
-      moves[j] = moves[j - 1];
-      keys[j] = keys[j - 1];
-    }
-    moves[j] = m;
-    keys[j] = k;
-  }
 }
 
 bool ValidLimits(const VctLimits& limits) {
