@@ -5,55 +5,19 @@
 // root moves it may be held to, and what it reports after each iteration.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <string>
-
-#include "engine/engine_log.h"
 #include "engine/game_info.h"
+#include "tests/engine/hand_clock.h"
 #include "tests/engine/position.h"
 
 namespace gomoku {
 namespace {
 
-using Clock = SearchLimits::Clock;
-using std::chrono::milliseconds;
+using test::kT3;
+using test::Record;
 
-// Black to move; White threatens a win by fours that starts at 10,7.
-constexpr const char* kT3 =
-    "7,7 7,9 8,8 9,9 6,8 8,6 6,7 6,9 8,9 7,8 9,6 7,10 5,7 4,7 8,7 9,7 8,11 8,10 7,11 10,8 "
-    "11,9 9,10 6,10 9,11 9,8 10,12 11,13 9,12 9,13 8,12 7,12 10,10 11,10 10,9 10,11 12,12 "
-    "11,12 11,11 13,13 12,7";
-
-POSFORMAT Record(const char* moves) { return test::RecordOf(test::ParsePoints(moves)); }
-
-class ClockSearch : public ::testing::Test {
+class ClockSearch : public test::HandClockTest {
  protected:
-  static void SetUpTestSuite() {
-    SetEngineLogSink([](const std::string&) {});
-  }
-  static void TearDownTestSuite() { SetEngineLogSink(nullptr); }
-
-  void SetUp() override {
-    g.XlInitialize();
-    ASSERT_TRUE(g._initialized);
-    // Every read of the clock is one millisecond later.
-    g.SetClock([this] { return start + milliseconds(reads++); });
-  }
-
-  // A clock search that may read the clock `hard` times (about 1,000 nodes a
-  // read), starting no iteration after `soft` reads.
-  SearchLimits Limits(int soft, int hard) const {
-    SearchLimits limits = SearchLimits::ForLevel(4, false);
-    limits.nodes = UINT32_MAX;
-    limits.clockDeepening = true;
-    limits.softDeadline = start + milliseconds(soft);
-    limits.deadline = start + milliseconds(hard);
-    return limits;
-  }
-
-  GameInfo g;
-  Clock::time_point start = Clock::time_point{} + std::chrono::hours(1);
-  int reads = 0;
+  SearchLimits Limits(int soft, int hard) const { return ClockLimits(soft, hard); }
 };
 
 TEST_F(ClockSearch, PrepareSearchClearsAStopAndATimeOutLeftFromBefore) {

@@ -8,57 +8,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
-#include "engine/engine_log.h"
 #include "engine/game_info.h"
 #include "engine/threat_space.h"
+#include "tests/engine/hand_clock.h"
 #include "tests/engine/position.h"
 
 namespace gomoku {
 namespace {
 
-using Clock = SearchLimits::Clock;
-using std::chrono::milliseconds;
-
-POSFORMAT Record(const char* moves) { return test::RecordOf(test::ParsePoints(moves)); }
+using test::kT3;
+using test::Record;
 
 // White to move wins by fours (the first four at 10,2).
 constexpr const char* kT1 =
     "7,7 9,5 5,5 9,7 9,8 7,5 8,8 6,6 5,7 10,8 8,6 8,5 10,5 5,8 11,6 9,4 9,6 7,6 6,7 8,7 5,6 9,3 "
     "4,7 3,7 5,4 5,3 10,6 12,6 4,5";
-// Black to move; White threatens a win by fours that starts at 10,7.
-constexpr const char* kT3 =
-    "7,7 7,9 8,8 9,9 6,8 8,6 6,7 6,9 8,9 7,8 9,6 7,10 5,7 4,7 8,7 9,7 8,11 8,10 7,11 10,8 "
-    "11,9 9,10 6,10 9,11 9,8 10,12 11,13 9,12 9,13 8,12 7,12 10,10 11,10 10,9 10,11 12,12 "
-    "11,12 11,11 13,13 12,7";
 // Black to move; after 7,6 White wins by threes and fours.
 constexpr const char* kT4 = "7,7 6,8 5,5 8,8 5,8 5,7 4,6 7,9 6,4 3,7";
 
-class PvsSearchTest : public ::testing::Test {
+class PvsSearchTest : public test::HandClockTest {
  protected:
-  static void SetUpTestSuite() {
-    SetEngineLogSink([](const std::string&) {});
-  }
-  static void TearDownTestSuite() { SetEngineLogSink(nullptr); }
-
-  void SetUp() override {
-    g.XlInitialize();
-    ASSERT_TRUE(g._initialized);
-    g.SetClock([this] { return start + milliseconds(reads++); });
-  }
-
-  // Limits of `hard` clock reads (about a thousand nodes each), no iteration
-  // starting after `soft`.
+  // Prepares a clock search of `hard` clock reads, no iteration starting
+  // after `soft`, that keeps its reports; the clock starts again.
   void Prepare(bool rule, int soft, int hard, std::vector<uint8_t> rootMoves = {}) {
-    SearchLimits limits = SearchLimits::ForLevel(4, rule);
-    limits.nodes = UINT32_MAX;
-    limits.clockDeepening = true;
-    limits.softDeadline = start + milliseconds(soft);
-    limits.deadline = start + milliseconds(hard);
+    SearchLimits limits = ClockLimits(soft, hard, rule);
     limits.rootMoves = std::move(rootMoves);
     limits.onIteration = [this](const IterationReport& r) { reports.push_back(r); };
     g.PrepareSearch(limits);
@@ -78,10 +54,7 @@ class PvsSearchTest : public ::testing::Test {
     ASSERT_TRUE(g.XlPutStone(p, getSIDE(record.num)));
   }
 
-  GameInfo g;
   PvsSearch search{g};
-  Clock::time_point start = Clock::time_point{} + std::chrono::hours(1);
-  int reads = 0;
   std::vector<IterationReport> reports;
 };
 
