@@ -351,7 +351,7 @@ void GomocupBrain::HandleInfo(const std::string& args) {
     tablesRefused_ = false;
     memoryMessageSent_ = false;
     // Tables beyond the new limit are given back; the next search asks again.
-    if (v > 0 && tableBytes_ + kProgramReserveBytes > static_cast<uint64_t>(v)) {
+    if (!TablesFit(0)) {
       ResetSearchEngine();
       ResetLevelPlayer();
     }
@@ -380,11 +380,15 @@ void GomocupBrain::HandleInfo(const std::string& args) {
 // ---------------------------------------------------------------------------
 // Engines
 
+bool GomocupBrain::TablesFit(uint64_t more) const {
+  const uint64_t limit = static_cast<uint64_t>(settings_.maxMemory);
+  return limit == 0 || tableBytes_ + more + kProgramReserveBytes <= limit;
+}
+
 GameInfo::TableAllocator GomocupBrain::Allocator(uint64_t* counter) {
   // Called on the worker, which owns the brain while it runs.
   return [this, counter](size_t bytes) -> void* {
-    const uint64_t limit = static_cast<uint64_t>(settings_.maxMemory);
-    if (limit > 0 && tableBytes_ + bytes + kProgramReserveBytes > limit) return nullptr;
+    if (!TablesFit(bytes)) return nullptr;
     void* block = std::calloc(1, bytes);
     if (block) {
       tableBytes_ += bytes;
@@ -429,8 +433,7 @@ void GomocupBrain::StartThinking(Clock::time_point received) {
       search_->SetTableAllocator(Allocator(&searchBytes_));
       search_->SeedOpening(kSeed);
       tournament_ = std::make_unique<TournamentPlayer>(*search_, [this](uint64_t bytes) {
-        const uint64_t limit = static_cast<uint64_t>(settings_.maxMemory);
-        if (limit > 0 && tableBytes_ + bytes + kProgramReserveBytes > limit) return false;
+        if (!TablesFit(bytes)) return false;
         tableBytes_ += bytes;
         searchBytes_ += bytes;
         return true;

@@ -151,6 +151,8 @@ class GomocupBrain {
   // --- Engines ---------------------------------------------------------------
   void ResetSearchEngine();
   void ResetLevelPlayer();
+  // The tables held and more bytes of them fit max_memory (0: no limit).
+  bool TablesFit(uint64_t more) const;
   GameInfo::TableAllocator Allocator(uint64_t* counter);
 
   void Send(const std::string& line);
