@@ -44,11 +44,12 @@ bool CanMakeFourFreestyle(const GameInfo& g, int side) {
 }
 
 // Without the forbidden rule: side's double three on the empty point p wins,
-// the opponent having no five or four to make once it stands.
+// the opponent having no five or four to make once it stands. Only the
+// stones are read, so the stone is set on the board alone.
 bool DoubleThreeWins(GameInfo& g, int p, int side) {
-  if (!g.XlPutStone(p, side)) return false;
+  g._layer1[p] = static_cast<uint8_t>(side);
   const bool wins = !CanMakeFourFreestyle(g, OPP(side));
-  g.XlRemoveStone();
+  g._layer1[p] = EmptyPoint;
   return wins;
 }
 
@@ -117,8 +118,12 @@ int GameInfo::QVC4(int side, DefTable* def) {
   }
 
   // The opponent already threatens to win: only a four on that point goes on.
-  if (HasWinningPoint(opp) && !HasWinningPoint(side)) {
-    const int f = FivePoint(opp);
+  const bool oppFive = m_bChain ? m_chainFive != PASS : HasWinningPoint(opp);
+  if (oppFive && !HasWinningPoint(side)) {
+    // Two points of five: the side can stop one of them at most.
+    if (!m_bChain && _att[opp][FMP_5] + (opp == Black && !m_bIsForbid ? _att[Black][FMP_L] : 0) > 1)
+      return -INF;
+    const int f = m_bChain ? m_chainFive : FivePoint(opp);
     const int r = QVC4_p(f, side, def);
     if (r == UNV || !IsProvenWin(r)) return r == UNV ? UNV : -INF;
     if (def) XlFindDef_D4(f, side, def);
@@ -231,7 +236,10 @@ int GameInfo::QVC4_p(int p, int side, DefTable* def) {
   if (_vc4_node % kClockCheckNodes == 0 && DeadlinePassed()) return UNV;
 
   // 2. The opponent already threatens five elsewhere.
-  if (HasWinningPoint(opp) && p != FivePoint(opp)) return -INF;
+  const int oppFive = m_bChain               ? m_chainFive
+                      : HasWinningPoint(opp) ? FivePoint(opp)
+                                             : static_cast<int>(PASS);
+  if (oppFive != PASS && p != oppFive) return -INF;
   if (!PosInBoard(p) || _layer1[p] != EmptyPoint) return -INF;
 
   // 3. By the attacker's code at p.
@@ -256,6 +264,94 @@ int GameInfo::QVC4_p(int p, int side, DefTable* def) {
   }
   if (!IsFourCode(code) && code != FMP_433) return -INF;
 
+  // 4. The chain's stones keep only the attacker's codes up to date: the
+  // defender's are read from the stones at its block and five points. Not
+  // for a Black defender under the rule, whose blocks are tested for
+  // forbidden points on its codes, nor when the defender has two points of
+  // five (the chain keeps one).
+  const bool chain = m_bChain;
+  const int oppFives = _att[opp][FMP_5] + (opp == Black && !m_bIsForbid ? _att[Black][FMP_L] : 0);
+  if (!chain && ((opp == Black && m_bIsForbid) || oppFives > 1)) return QVC4_pFull(p, side, def);
+  const uint8_t fiveBefore = m_chainFive;
+  m_bChain = true;
+  PutChainStone(p, side, side);
+  m_chainFive = PASS;  // the attacker's stone stands on the defender's one five point, if any
+  const int q = FivePoint(side);
+  int result = -INF;
+  if (q != PASS) {
+    // The defender's forced reply at q. A block that makes a double four or
+    // a five or an open four wins for the defender.
+    const int block = PointCodeNow(opp, q);
+    const bool blockWins = block == FMP_5 || (block == FMP_L && opp == Black && !m_bIsForbid);
+    if (!blockWins && block != FMP_4 && block != FMP_44) {
+      const bool replyFour =
+          block == FMP_d4 || block == FMP_d4p || block == FMP_43 || block == FMP_433;
+      // A block makes points of five only by a four; Black's, without the
+      // rule, also by an overline, whatever its code. Two of them win for
+      // the defender: the attacker can stop one.
+      int five = PASS;
+      const int fives = replyFour || opp == Black ? WinPointsAfter(opp, q, &five) : 0;
+      if (_num + 1 > _max_num) _max_num = _num + 1;
+      int r = -INF;
+      if (fives > 1) {
+        r = -INF;
+      } else if (!replyFour && fives == 0 && AnswerBeforeBlock(side, q, def, &r)) {
+        // QVC4 would answer at once after the block: no need to place it.
+      } else {
+        PutChainStone(q, opp, side);
+        m_chainFive = static_cast<uint8_t>(five);
+        r = replyFour ? QVC4_p(five, side, def) : QVC4(side, def);
+        XlRemoveStone();
+      }
+      result = IsProvenWin(r) ? INF : (r > -INF ? r : -INF);
+    }
+  }
+  XlRemoveStone();
+  m_bChain = chain;
+  m_chainFive = fiveBefore;
+  return result;
+}
+
+bool GameInfo::AnswerBeforeBlock(int side, int q, DefTable* def, int* result) {
+  // 1. QVC4's stopping flags.
+  if (Exiting() || TimedOut()) return false;
+
+  // 2. A stored win (which a frame with defence points must mark, so that
+  // takes the block placed) or refutation.
+  if (_VC4TT[side]) {
+    const int opp = OPP(side);
+    const uint32_t index = TableIndexKey() ^ _Z_Index[opp][q];
+    const uint32_t check = TableCheckKey() ^ _Z_Check[opp][q];
+    const VC4TTITEM& e = _VC4TT[side][index % VC4TT_SIZE];
+    if (e.key == check) {
+      const int w = e.p;
+      if (e.value == INF && PosInBoard(w) && w != q && _layer1[w] == EmptyPoint) {
+        if (def) return false;
+        _vc4_p = static_cast<uint8_t>(w);
+        *result = INF;
+        return true;
+      }
+      if (e.value < INF && e.p == PASS) {
+        *result = e.value;
+        return true;
+      }
+    }
+  }
+
+  // 3. No four, five or overline code left to the side: a block never
+  // raises the codes of the side's lines, and q is the only such point
+  // now, the side's point of five.
+  uint64_t left = 0;
+  for (int w = 0; w < 4; ++w)
+    left |= m_fourPoints[side][w] & ~(w == (q >> 6) ? uint64_t{1} << (q & 63) : 0);
+  if (left != 0) return false;
+  *result = std::min(XlSimpleEveluate(side), kBestEstimate);
+  return true;
+}
+
+// QVC4_p's four on p with both sides' codes kept by every stone.
+int GameInfo::QVC4_pFull(int p, int side, DefTable* def) {
+  const int opp = OPP(side);
   XlPutStone(p, side);
   const int q = FivePoint(side);
   int result = -INF;

@@ -141,7 +141,7 @@ void GameInfo::XlUpdateL2Area(int start, int line, int len, int side) {
                                         &m_undo[m_nUndo]);
 }
 
-template <int side, int line>
+template <int side, int line, GameInfo::Upkeep upkeep>
 GOMOKU_ALWAYS_INLINE GameInfo::UndoEntry* GameInfo::XlPutStoneLine(int p, UndoEntry* journal) {
   constexpr int opp = OPP(side);
   const int index = kBoardLines.index[line][p];
@@ -152,10 +152,13 @@ GOMOKU_ALWAYS_INLINE GameInfo::UndoEntry* GameInfo::XlPutStoneLine(int p, UndoEn
   const uint32_t below = (1u << k) - 1;
 
   // 1. The placing side's segment through p, bounded by opponent stones.
-  const int s = (other & below) ? std::bit_width(other & below) : 0;
-  const uint32_t otherAbove = other >> (k + 1);
-  const int e = otherAbove ? k + std::countr_zero(otherAbove) : last;
-  journal = UpdateSegment<side, line>(index, s, e - s + 1, own, journal);
+  if constexpr (upkeep != Upkeep::kOpponent) {
+    const int s = (other & below) ? std::bit_width(other & below) : 0;
+    const uint32_t otherAbove = other >> (k + 1);
+    const int e = otherAbove ? k + std::countr_zero(otherAbove) : last;
+    journal = UpdateSegment<side, line>(index, s, e - s + 1, own, journal);
+  }
+  if constexpr (upkeep == Upkeep::kPlacer) return journal;
 
   // 2. The opponent's segment is split in two by the new stone.
   const int before = (own & below) ? std::bit_width(own & below) : 0;
@@ -166,15 +169,25 @@ GOMOKU_ALWAYS_INLINE GameInfo::UndoEntry* GameInfo::XlPutStoneLine(int p, UndoEn
   return journal;
 }
 
-template <int side>
+template <int side, GameInfo::Upkeep upkeep>
 GOMOKU_ALWAYS_INLINE GameInfo::UndoEntry* GameInfo::XlPutStoneLines(int p, UndoEntry* journal) {
-  journal = XlPutStoneLine<side, 0>(p, journal);
-  journal = XlPutStoneLine<side, 1>(p, journal);
-  journal = XlPutStoneLine<side, 2>(p, journal);
-  return XlPutStoneLine<side, 3>(p, journal);
+  journal = XlPutStoneLine<side, 0, upkeep>(p, journal);
+  journal = XlPutStoneLine<side, 1, upkeep>(p, journal);
+  journal = XlPutStoneLine<side, 2, upkeep>(p, journal);
+  return XlPutStoneLine<side, 3, upkeep>(p, journal);
 }
 
-bool GameInfo::XlPutStone(int p, int side) {
+bool GameInfo::XlPutStone(int p, int side) { return PlaceStone<Upkeep::kBoth>(p, side); }
+
+void GameInfo::PutChainStone(int p, int side, int attacker) {
+  if (side == attacker)
+    PlaceStone<Upkeep::kPlacer>(p, side);
+  else
+    PlaceStone<Upkeep::kOpponent>(p, side);
+}
+
+template <GameInfo::Upkeep upkeep>
+bool GameInfo::PlaceStone(int p, int side) {
   if (!PosInBoard(p) || _layer1[p] != EmptyPoint || _num >= kBoardPoints ||
       (side != 0 && side != 1))
     return false;
@@ -192,7 +205,12 @@ bool GameInfo::XlPutStone(int p, int side) {
     m_lineStones[side][line][kBoardLines.index[line][p]] |=
         static_cast<uint16_t>(1u << kBoardLines.pos[line][p]);
   UndoEntry* journal = &m_undo[m_nUndo];
-  journal = side == Black ? XlPutStoneLines<Black>(p, journal) : XlPutStoneLines<White>(p, journal);
+  journal = side == Black ? XlPutStoneLines<Black, upkeep>(p, journal)
+                          : XlPutStoneLines<White, upkeep>(p, journal);
+  if constexpr (upkeep == Upkeep::kPlacer) {
+    m_nUndo = static_cast<uint32_t>(journal - &m_undo[0]);
+    return true;
+  }
 
   // The point is dead for the opponent: its line codes go, and with them
   // its point code (each entry notes the codes from before).
@@ -247,6 +265,77 @@ void GameInfo::XlRemoveStone() {
   _p5[1] = m_p5Before[_num][1];
   std::memcpy(_att, m_attBefore[_num], sizeof _att);
   std::memcpy(m_fourPoints, m_fourPointsBefore[_num], sizeof m_fourPoints);
+}
+
+// ---------------------------------------------------------------------------
+// Codes read from the stones
+
+const uint8_t* GameInfo::SegmentCodesNow(int side, int direction, int p, int& from, int& len,
+                                         uint8_t* scratch) const {
+  const int index = kBoardLines.index[direction][p];
+  const int k = kBoardLines.pos[direction][p];
+  const int last = kBoardLines.length[direction][index] - 1;
+  const uint32_t own = m_lineStones[side][direction][index];
+  const uint32_t other = m_lineStones[OPP(side)][direction][index];
+  const uint32_t below = (1u << k) - 1;
+  from = (other & below) ? std::bit_width(other & below) : 0;
+  const uint32_t otherAbove = other >> (k + 1);
+  len = (otherAbove ? k + std::countr_zero(otherAbove) : last) - from + 1;
+  if (len < 5) return kDeadSegment;
+  const uint32_t mask = (own >> from) & ((1u << len) - 1);
+  if (_cache[side][len]) return _cache[side][len] + mask * static_cast<uint32_t>(len);
+  XlInitCacheLine(side, len, mask, scratch);
+  return scratch;
+}
+
+uint8_t GameInfo::PointCodeNow(int side, int p) const {
+  uint8_t scratch[BW];
+  int key = 0;
+  for (int direction = 0; direction < 4; ++direction) {
+    int from = 0, len = 0;
+    const uint8_t* codes = SegmentCodesNow(side, direction, p, from, len, scratch);
+    key += codes[kBoardLines.pos[direction][p] - from] * kL2Weight[direction];
+  }
+  return _L2toL3[side][key];
+}
+
+int GameInfo::WinPointsAfter(int side, int p, int* first) {
+  // The stone counts in the lines' masks and on the board, nothing else.
+  for (int line = 0; line < 4; ++line)
+    m_lineStones[side][line][kBoardLines.index[line][p]] ^=
+        static_cast<uint16_t>(1u << kBoardLines.pos[line][p]);
+  _layer1[p] = static_cast<uint8_t>(side);
+  const int count = WinPointsOnLinesNow(side, p, first);
+  _layer1[p] = EmptyPoint;
+  for (int line = 0; line < 4; ++line)
+    m_lineStones[side][line][kBoardLines.index[line][p]] ^=
+        static_cast<uint16_t>(1u << kBoardLines.pos[line][p]);
+  return count;
+}
+
+int GameInfo::WinPointsOnLinesNow(int side, int p, int* first) const {
+  uint8_t scratch[BW];
+  int count = 0;
+  int low = PASS, other = PASS;
+  for (int direction = 0; direction < 4; ++direction) {
+    int from = 0, len = 0;
+    const uint8_t* codes = SegmentCodesNow(side, direction, p, from, len, scratch);
+    const int index = kBoardLines.index[direction][p];
+    for (int i = 0; i < len; ++i) {
+      if (codes[i] != FSP_5 && codes[i] != FSP_L) continue;
+      const int x = LinePoint(direction, index, from + i);
+      if (_layer1[x] != EmptyPoint || x == low || x == other) continue;
+      ++count;
+      if (x < low) {
+        other = low;
+        low = x;
+      } else {
+        other = x;
+      }
+    }
+  }
+  *first = low;
+  return count;
 }
 
 int GameInfo::XlLoadPosFormat(const POSFORMAT& record) {

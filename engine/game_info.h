@@ -124,6 +124,16 @@ class GameInfo {
   int FivePoint(int side) const;
   // Some point (empty or not) carries a four, five or overline code of side.
   bool HasFourCodes(int side) const;
+  // The point code a stone of side on the empty point p would have, read
+  // from the stones rather than from the kept codes.
+  uint8_t PointCodeNow(int side, int p) const;
+  // The empty points on the four lines through p where side wins at once,
+  // read from the stones: their count, and the first in board order in
+  // first (PASS when there is none). Exact unless Black plays under the
+  // forbidden rule (an overline is then no win).
+  int WinPointsOnLinesNow(int side, int p, int* first) const;
+  // The same for a stone of side on the empty point p, before it is placed.
+  int WinPointsAfter(int side, int p, int* first);
 
   // --- Values (evaluate.cpp) and the search (search.cpp) ------------------
   // Sets the next search's limits and clears the stop request, the time-out
@@ -296,10 +306,38 @@ class GameInfo {
   // The placement's updates append to the journal at journal and return its
   // new end. Side and direction are template arguments, so that every
   // table offset is a constant and the loops keep their values in registers.
-  template <int side>
+  // Whose codes a placement keeps up to date: both sides' (every placement
+  // of the rule position), only the placing side's, or only its opponent's.
+  // A chain of fours keeps only the attacker's (PutChainStone).
+  enum class Upkeep { kBoth, kPlacer, kOpponent };
+  template <Upkeep upkeep>
+  bool PlaceStone(int p, int side);
+  template <int side, Upkeep upkeep>
   UndoEntry* XlPutStoneLines(int p, UndoEntry* journal);
-  template <int side, int line>
+  template <int side, int line, Upkeep upkeep>
   UndoEntry* XlPutStoneLine(int p, UndoEntry* journal);
+  // The four-threat chain's placement: a stone of side that updates only the
+  // codes of attacker. The defender's codes and counters then lag behind the
+  // stones until the stone is taken back (XlRemoveStone restores all); the
+  // chain reads them from the stones (PointCodeNow) at its block points.
+  void PutChainStone(int p, int side, int attacker);
+  // QVC4_p's four on p when the chain must keep both sides' codes.
+  int QVC4_pFull(int p, int side, DefTable* def);
+  // What QVC4(side, def) would answer at once once the defender stands on q
+  // (leaving the defender no point of five), without placing it: true with
+  // the result for a stored win or refutation, or when the side has no four
+  // left to make.
+  bool AnswerBeforeBlock(int side, int q, DefTable* def, int* result);
+  // While a chain's stones are on the board: the defender's one point of
+  // five, or PASS (the chain keeps the defender to at most one).
+  bool m_bChain = false;
+  uint8_t m_chainFive = PASS;
+  // The codes of side's segment of a line through p (empty or side's
+  // stone), bounded by the other side's stones: from is its first cell in
+  // line order and len its length; scratch holds them when the segment
+  // tables are missing.
+  const uint8_t* SegmentCodesNow(int side, int direction, int p, int& from, int& len,
+                                 uint8_t* scratch) const;
   // Brings the line codes of cells from..from+len-1 of a line (line order)
   // to those of a segment of side whose own stones are the bits of stones
   // (the whole line's mask), reclassifying each cell that changes.

@@ -285,9 +285,50 @@ INSTANTIATE_TEST_SUITE_P(
         // Black's only threat is a double four at (7,7): forbidden, and the
         // scan does not count it.
         SpecialCase{"black_double_four_ignored", "A4,7 A5,7 A6,7 A7,4 A7,5 A7,6 D3,7 D7,3",
-                    Black, true, false}),
+                    Black, true, false},
+        // Rule off: White's four at (10,4) forces Black to (10,5), where the
+        // block makes a five point (9,5) and an overline point (11,6). White's
+        // open four at (9,5) stops one; Black wins on the other.
+        SpecialCase{"black_block_makes_two_five_points",
+                    "A10,1 A10,2 A10,3 A7,7 A8,6 A6,1 D10,0 D6,5 D7,5 D8,5 D7,2 D8,3 D9,4 "
+                    "D12,7 D13,8",
+                    White, false, false},
+        // The defender's open four has two five points; the attacker's open
+        // fours on them stop one.
+        SpecialCase{"defender_has_two_five_points",
+                    "D3,3 D4,3 D5,3 D6,3 A2,4 A2,5 A2,6 A7,4 A7,5 A7,6", White, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+// The chain takes a block that leaves the attacker no four-class point but
+// the blocked five as a dead end without placing it: that holds only if a
+// defender's stone never raises a cell of the attacker's segment to a four or
+// more. Every segment of 5 to 15 cells, every cut on an empty cell.
+TEST(FourThreat, ABlockNeverRaisesTheAttackersLinesToAFour) {
+  GameInfo& g = Engine();
+  for (int side = 0; side < 2; ++side)
+    for (int n = 5; n <= 15; ++n) {
+      const uint8_t* table = g._cache[side][n];
+      ASSERT_NE(table, nullptr);
+      for (uint32_t mask = 0; mask < (1u << n); ++mask) {
+        const uint8_t* before = table + mask * n;
+        for (int c = 0; c < n; ++c) {
+          if ((mask >> c) & 1u) continue;
+          auto after = [&](int i) -> int {
+            const int len = i < c ? c : n - c - 1;
+            if (len < 5) return FSP_DEAD;
+            const uint32_t part = i < c ? mask & ((1u << c) - 1) : mask >> (c + 1);
+            return g._cache[side][len][part * len + (i < c ? i : i - c - 1)];
+          };
+          for (int i = 0; i < n; ++i) {
+            if (i == c || after(i) < FSP_d4 || before[i] >= FSP_d4) continue;
+            FAIL() << "side " << side << " n " << n << " mask " << mask << " cut " << c << " cell "
+                   << i << ": " << int{before[i]} << " -> " << after(i);
+          }
+        }
+      }
+    }
+}
 
 TEST(CounterFour, OpponentsDoubleFourBlockWinsOnlyWhenForbidden) {
   GameInfo& g = Engine();

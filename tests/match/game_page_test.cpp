@@ -492,7 +492,9 @@ TEST_F(GamePageTest, AChallengeStageIsWonWithItsAnswerAndTheNextOneOpens) {
     const int p = MAKEPOS(answer[i], answer[i + 1]);
     if (GameInfo::Instance()._map[p] != EmptyPoint) break;  // White took this end
     Tap(answer[i], answer[i + 1]);
-    if (!page->session().bGameOver) ASSERT_TRUE(WaitForAi());
+    if (!page->session().bGameOver) {
+      ASSERT_TRUE(WaitForAi());
+    }
   }
   // The final four's other end, when White blocked the one the answer names.
   for (int p = 0; p < 256 && !page->session().bGameOver; ++p)
