@@ -279,6 +279,7 @@ int GameInfo::QVC4_p(int p, int side, DefTable* def) {
   const int q = FivePoint(side);
   int result = -INF;
   if (q != PASS) {
+    PrefetchAfterBlock(side, q);
     // The defender's forced reply at q. A block that makes a double four or
     // a five or an open four wins for the defender.
     const int block = PointCodeNow(opp, q);
@@ -386,12 +387,13 @@ int GameInfo::QVC4_pFull(int p, int side, DefTable* def) {
 }
 
 // ---------------------------------------------------------------------------
-// Defence points
+// Defence points. They read only the attacker's codes, so their trial stones
+// keep only those (PutChainStone).
 
 void GameInfo::XlFindDef_44(int p, int side, DefTable* def) {
   if (Stopping() || !def) return;
   Mark(def, Black, p);
-  if (!XlPutStone(p, side)) return;
+  if (!PutChainStone(p, side, side)) return;
   for (int line = 0; line < 4; ++line) {
     const int step = _PLUS[line];
     for (int x = p - _BEGIN[line][p]; x <= p + _END[line][p]; x += step)
@@ -441,12 +443,12 @@ void GameInfo::MarkStretchDoubleFours(int p, int line, int lowCode, int highCode
   XlRemoveStone();  // p
   for (int i = 0; i < n && !Stopping(); ++i) {
     const int x = candidates[i];
-    XlPutStone(x, Black);
+    PutChainStone(x, Black, Black);
     const int atP = _layer3[Black][p];
     if (atP == FMP_44 || (overlines && atP == FMP_L)) Mark(def, Black, x);
     XlRemoveStone();  // x
   }
-  XlPutStone(p, Black);
+  PutChainStone(p, Black, Black);
 }
 
 void GameInfo::XlFindDef_4(int p, int side, DefTable* def) {
@@ -469,7 +471,7 @@ void GameInfo::XlFindDef_4(int p, int side, DefTable* def) {
     }
     for (int x = first; x <= last; x += step) {
       if (_layer1[x] != EmptyPoint) continue;
-      XlPutStone(x, opp);
+      PutChainStone(x, opp, side);
       if (_layer3[side][p] != FMP_4 && _layer3[side][c] != FMP_4) Mark(def, opp, x);
       XlRemoveStone();
     }
@@ -483,7 +485,7 @@ void GameInfo::XlFindDef_4(int p, int side, DefTable* def) {
     before[l] = _layer2[Black][l][p];
     hasThree |= before[l] == FSP_3;
   }
-  XlPutStone(p, Black);
+  PutChainStone(p, Black, Black);
   for (int l = 0; l < 4 && !Stopping(); ++l) {
     switch (before[l]) {
       case FSP_d3:
@@ -504,7 +506,7 @@ void GameInfo::XlFindDef_D4(int p, int side, DefTable* def) {
   Mark(def, opp, p);
   uint8_t noted[4];
   for (int l = 0; l < 4; ++l) noted[l] = _layer2[side][l][p];
-  XlPutStone(p, side);
+  PutChainStone(p, side, side);
 
   for (int line = 0; line < 4 && !Stopping(); ++line) {
     const int step = _PLUS[line];
@@ -525,7 +527,7 @@ void GameInfo::XlFindDef_D4(int p, int side, DefTable* def) {
         if (x == PASS) break;
         Mark(def, White, x);
         const int overlines = _att[Black][FMP_L];
-        XlPutStone(x, Black);
+        PutChainStone(x, Black, Black);
         if (_att[Black][FMP_L] > overlines) FindDefWalk(p, line, FMP_L, FMP_L, def);
         XlRemoveStone();
         break;

@@ -179,11 +179,9 @@ GOMOKU_ALWAYS_INLINE GameInfo::UndoEntry* GameInfo::XlPutStoneLines(int p, UndoE
 
 bool GameInfo::XlPutStone(int p, int side) { return PlaceStone<Upkeep::kBoth>(p, side); }
 
-void GameInfo::PutChainStone(int p, int side, int attacker) {
-  if (side == attacker)
-    PlaceStone<Upkeep::kPlacer>(p, side);
-  else
-    PlaceStone<Upkeep::kOpponent>(p, side);
+bool GameInfo::PutChainStone(int p, int side, int attacker) {
+  return side == attacker ? PlaceStone<Upkeep::kPlacer>(p, side)
+                          : PlaceStone<Upkeep::kOpponent>(p, side);
 }
 
 template <GameInfo::Upkeep upkeep>

@@ -316,11 +316,12 @@ class GameInfo {
   UndoEntry* XlPutStoneLines(int p, UndoEntry* journal);
   template <int side, int line, Upkeep upkeep>
   UndoEntry* XlPutStoneLine(int p, UndoEntry* journal);
-  // The four-threat chain's placement: a stone of side that updates only the
-  // codes of attacker. The defender's codes and counters then lag behind the
-  // stones until the stone is taken back (XlRemoveStone restores all); the
-  // chain reads them from the stones (PointCodeNow) at its block points.
-  void PutChainStone(int p, int side, int attacker);
+  // The placement of the four-threat chain and its defence points: a stone
+  // of side that updates only the codes of attacker (false as XlPutStone).
+  // The defender's codes and counters then lag behind the stones until the
+  // stone is taken back (XlRemoveStone restores all); the chain reads them
+  // from the stones (PointCodeNow) at its block points.
+  bool PutChainStone(int p, int side, int attacker);
   // QVC4_p's four on p when the chain must keep both sides' codes.
   int QVC4_pFull(int p, int side, DefTable* def);
   // What QVC4(side, def) would answer at once once the defender stands on q
@@ -389,6 +390,13 @@ class GameInfo {
     if (_hashTT) __builtin_prefetch(&_hashTT[index % HASHTT_SIZE]);
     if (_VC4TT[0]) __builtin_prefetch(&_VC4TT[0][index % VC4TT_SIZE]);
     if (_VC4TT[1]) __builtin_prefetch(&_VC4TT[1][index % VC4TT_SIZE]);
+#endif
+  }
+  // The four-threat table's entry for side once the defender stands on q.
+  void PrefetchAfterBlock(int side, int q) const {
+#if defined(__GNUC__)
+    if (_VC4TT[side])
+      __builtin_prefetch(&_VC4TT[side][(TableIndexKey() ^ _Z_Index[OPP(side)][q]) % VC4TT_SIZE]);
 #endif
   }
   void FindDefWalk(int p, int line, int lowCode, int highCode, DefTable* def);
