@@ -369,7 +369,8 @@ bool GameInfo::XlIs33F(int p) {
 
 bool GameInfo::XlIsTrue3(int p, int line) {
   if (Exiting() || !PosInBoard(p) || _layer2[Black][line][p] != FSP_3) return false;
-  if (!XlPutStone(p, Black)) return false;
+  // Only Black's codes are read.
+  if (!PutChainStone(p, Black, Black)) return false;
 
   const int step = _PLUS[line];
   const int first = p - _BEGIN[line][p];

@@ -488,24 +488,38 @@ void GameInfo::NotePv(int ply, int move) {
 
 int GameInfo::XlMoveGen(uint8_t* ml, int side, int att, DefTable* def, bool narrow) {
   if (Exiting()) return 0;
-  const int opp = OPP(side);
-  const bool skipForbidden = side == Black && m_bIsForbid;
-  int n = 0;
   if (!_historyOrder[side]) return 0;
+  const int opp = OPP(side);
+  // 1. Which points to keep, every point at once (loops without branches).
+  const uint8_t* own = _layer3[side];
+  const uint8_t* other = _layer3[opp];
+  uint8_t keep[kPackedPoints];
+  if (att == kMoveGenDefence) {
+    const uint8_t* marked = def ? (*def)[side] : nullptr;
+    for (int p = 0; p < kPackedPoints; ++p)
+      keep[p] = (_layer1[p] == EmptyPoint) & ((marked && marked[p]) | (own[p] > FMP_33));
+  } else if (narrow) {
+    for (int p = 0; p < kPackedPoints; ++p)
+      keep[p] = (_layer1[p] == EmptyPoint) &
+                ((own[p] > FMP_d3) | (other[p] > FMP_d3) | ((own[p] > FMP_1) & (other[p] > FMP_1)));
+  } else {
+    for (int p = 0; p < kPackedPoints; ++p)
+      keep[p] = (_layer1[p] == EmptyPoint) & ((own[p] > FMP_1) | (other[p] > FMP_1));
+  }
+
+  // 2. The kept points in history order.
+  int n = 0;
   for (const uint8_t p : m_order[side]) {
-    if (_layer1[p] != EmptyPoint) continue;
-    const int c = _layer3[side][p], o = _layer3[opp][p];
-    bool keep;
-    if (att == kMoveGenDefence) {
-      keep = (def && (*def)[side][p]) || c > FMP_33;
-    } else if (narrow) {
-      keep = c > FMP_d3 || o > FMP_d3 || (c > FMP_1 && o > FMP_1);
-    } else {
-      keep = c > FMP_1 || o > FMP_1;
-    }
-    if (!keep) continue;
-    if (skipForbidden && XlIsF(p)) continue;
-    ml[n++] = static_cast<uint8_t>(p);
+    ml[n] = p;
+    n += keep[p];
+  }
+
+  // 3. Black's forbidden points go under the rule.
+  if (side == Black && m_bIsForbid) {
+    int kept = 0;
+    for (int i = 0; i < n; ++i)
+      if (!XlIsF(ml[i])) ml[kept++] = ml[i];
+    n = kept;
   }
   return n;
 }
