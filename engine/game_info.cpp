@@ -312,24 +312,33 @@ int GameInfo::WinPointsAfter(int side, int p, int* first) {
 }
 
 int GameInfo::WinPointsOnLinesNow(int side, int p, int* first) const {
+  // An overline wins for Black only without the rule (White's codes have none).
+  const uint8_t overline = side == Black && m_bIsForbid ? FSP_5 : FSP_L;
   uint8_t scratch[BW];
   int count = 0;
-  int low = PASS, other = PASS;
+  int low = PASS;
   for (int direction = 0; direction < 4; ++direction) {
+    // The lines through p meet only there, and a point of five (or
+    // overline) of side on one lies within five cells of p, four of side's
+    // stones with it.
+    const int index = kBoardLines.index[direction][p];
+    const int at = kBoardLines.pos[direction][p];
+    const uint32_t line = m_lineStones[side][direction][index];
+    uint32_t near = (at >= 5 ? line >> (at - 5) : line << (5 - at)) & 0x7FFu;
+    near &= near - 1;
+    near &= near - 1;
+    near &= near - 1;
+    if (near == 0) continue;  // fewer than four
     int from = 0, len = 0;
     const uint8_t* codes = SegmentCodesNow(side, direction, p, from, len, scratch);
-    const int index = kBoardLines.index[direction][p];
-    for (int i = 0; i < len; ++i) {
-      if (codes[i] != FSP_5 && codes[i] != FSP_L) continue;
+    const int k = at - from;
+    const int end = std::min(len, k + 6);
+    for (int i = std::max(0, k - 5); i < end; ++i) {
+      if (codes[i] != FSP_5 && codes[i] != overline) continue;
       const int x = LinePoint(direction, index, from + i);
-      if (_layer1[x] != EmptyPoint || x == low || x == other) continue;
+      if (_layer1[x] != EmptyPoint) continue;
       ++count;
-      if (x < low) {
-        other = low;
-        low = x;
-      } else {
-        other = x;
-      }
+      low = std::min(low, x);
     }
   }
   *first = low;

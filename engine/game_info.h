@@ -129,8 +129,7 @@ class GameInfo {
   uint8_t PointCodeNow(int side, int p) const;
   // The empty points on the four lines through p where side wins at once,
   // read from the stones: their count, and the first in board order in
-  // first (PASS when there is none). Exact unless Black plays under the
-  // forbidden rule (an overline is then no win).
+  // first (PASS when there is none).
   int WinPointsOnLinesNow(int side, int p, int* first) const;
   // The same for a stone of side on the empty point p, before it is placed.
   int WinPointsAfter(int side, int p, int* first);
