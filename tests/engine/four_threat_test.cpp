@@ -163,6 +163,13 @@ TEST(FourThreatCrossCheck, RandomPositionsWithTheRuleOffClaimNoFalseWin) {
     if (!test::PlayRandomGame(g, rng, 14 + game % 24, false)) continue;
     ++positions;
     for (const int side : {White, Black}) {
+      // The chain's stones keep one side's codes only: both sides' are
+      // whole again once it is over, defence points marked or not.
+      if (positions % 25 == 0) {
+        DefTable def{};
+        Search(g, side, &def);
+        ASSERT_EQ(test::CodesInconsistency(g), "") << "game " << game;
+      }
       if (Search(g, side) != INF) continue;
       ++claims;
       ref::VcfQuestion q = Question(g, side);
