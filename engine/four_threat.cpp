@@ -79,6 +79,13 @@ int GameInfo::QVC4(int side, DefTable* def) {
   if (Exiting()) return 0;
   if (TimedOut()) return -INF;
 
+  // No four, five or overline code and no threat of the opponent's to
+  // answer: nothing to try, and nothing to read from the table (whose
+  // entry for this position can only be a refutation). The code counters
+  // say it at once.
+  const bool oppFive = m_bChain ? m_chainFive != PASS : HasWinningPoint(opp);
+  if (!oppFive && !HasFourCodes(side)) return std::min(XlSimpleEveluate(side), kBestEstimate);
+
   // 2. A stored win, when it still names an empty point of the board.
   if (_VC4TT[side]) {
     const VC4TTITEM& e = _VC4TT[side][TableIndexKey() % VC4TT_SIZE];
@@ -118,7 +125,6 @@ int GameInfo::QVC4(int side, DefTable* def) {
   }
 
   // The opponent already threatens to win: only a four on that point goes on.
-  const bool oppFive = m_bChain ? m_chainFive != PASS : HasWinningPoint(opp);
   if (oppFive && !HasWinningPoint(side)) {
     // Two points of five: the side can stop one of them at most.
     if (!m_bChain && _att[opp][FMP_5] + (opp == Black && !m_bIsForbid ? _att[Black][FMP_L] : 0) > 1)
@@ -131,9 +137,7 @@ int GameInfo::QVC4(int side, DefTable* def) {
     return INF;
   }
 
-  // 3. Scan: immediate wins, and the fours to try. The code counters say
-  // at once when the side has none of those codes anywhere.
-  if (!HasFourCodes(side)) return std::min(XlSimpleEveluate(side), kBestEstimate);
+  // 3. Scan: immediate wins, and the fours to try.
   uint8_t fourThree[kBoardPoints], fourPlus[kBoardPoints], closedFour[kBoardPoints];
   int n43 = 0, n4p = 0, n4 = 0;
   // The points with those codes, in board order, from the position's bit sets.
@@ -317,7 +321,18 @@ bool GameInfo::AnswerBeforeBlock(int side, int q, DefTable* def, int* result) {
   // 1. QVC4's stopping flags.
   if (Exiting() || TimedOut()) return false;
 
-  // 2. A stored win (which a frame with defence points must mark, so that
+  // 2. No four, five or overline code left to the side: a block never
+  // raises the codes of the side's lines, and q is the only such point
+  // now, the side's point of five. QVC4 answers that before its table.
+  uint64_t left = 0;
+  for (int w = 0; w < 4; ++w)
+    left |= m_fourPoints[side][w] & ~(w == (q >> 6) ? uint64_t{1} << (q & 63) : 0);
+  if (left == 0) {
+    *result = std::min(XlSimpleEveluate(side), kBestEstimate);
+    return true;
+  }
+
+  // 3. A stored win (which a frame with defence points must mark, so that
   // takes the block placed) or refutation.
   if (_VC4TT[side]) {
     const int opp = OPP(side);
@@ -339,15 +354,7 @@ bool GameInfo::AnswerBeforeBlock(int side, int q, DefTable* def, int* result) {
     }
   }
 
-  // 3. No four, five or overline code left to the side: a block never
-  // raises the codes of the side's lines, and q is the only such point
-  // now, the side's point of five.
-  uint64_t left = 0;
-  for (int w = 0; w < 4; ++w)
-    left |= m_fourPoints[side][w] & ~(w == (q >> 6) ? uint64_t{1} << (q & 63) : 0);
-  if (left != 0) return false;
-  *result = std::min(XlSimpleEveluate(side), kBestEstimate);
-  return true;
+  return false;
 }
 
 // QVC4_p's four on p with both sides' codes kept by every stone.
