@@ -198,7 +198,9 @@ bool GameInfo::PlaceStone(int p, int side) {
   _moves[_num++] = static_cast<uint8_t>(p);
   _hashIndex ^= _Z_Index[side][p];
   _hashCheck ^= _Z_Check[side][p];
-  PrefetchTables();
+  // The search reads its tables right after its own stones; a chain of
+  // fours reads the four-threat table two stones on (PrefetchAfterBlock).
+  if constexpr (upkeep == Upkeep::kBoth) PrefetchTables();
   for (int line = 0; line < 4; ++line)
     m_lineStones[side][line][kBoardLines.index[line][p]] |=
         static_cast<uint16_t>(1u << kBoardLines.pos[line][p]);
