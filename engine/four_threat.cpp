@@ -317,17 +317,41 @@ int GameInfo::QVC4_p(int p, int side, DefTable* def) {
   return result;
 }
 
+bool GameInfo::NoFourLeftAfterBlock(int side, int q) {
+  uint64_t left[4];
+  uint64_t any = 0;
+  for (int w = 0; w < 4; ++w) {
+    left[w] = m_fourPoints[side][w] & ~(w == (q >> 6) ? uint64_t{1} << (q & 63) : 0);
+    any |= left[w];
+  }
+  if (any == 0) return true;
+  // Any point off the block's lines keeps its code.
+  for (int w = 0; w < 4; ++w)
+    for (uint64_t bits = left[w]; bits; bits &= bits - 1) {
+      const int x = 64 * w + std::countr_zero(bits);
+      bool onLine = false;
+      for (int d = 0; d < 4; ++d) onLine |= kBoardLines.index[d][x] == kBoardLines.index[d][q];
+      if (!onLine) return false;
+    }
+  ToggleLineStones(q, OPP(side));
+  bool none = true;
+  for (int w = 0; w < 4 && none; ++w)
+    for (uint64_t bits = left[w]; bits && none; bits &= bits - 1)
+      none = !IsFourClass(PointCodeNow(side, 64 * w + std::countr_zero(bits)));
+  ToggleLineStones(q, OPP(side));
+  return none;
+}
+
 bool GameInfo::AnswerBeforeBlock(int side, int q, DefTable* def, int* result) {
   // 1. QVC4's stopping flags.
   if (Exiting() || TimedOut()) return false;
 
-  // 2. No four, five or overline code left to the side: a block never
-  // raises the codes of the side's lines, and q is the only such point
-  // now, the side's point of five. QVC4 answers that before its table.
-  uint64_t left = 0;
-  for (int w = 0; w < 4; ++w)
-    left |= m_fourPoints[side][w] & ~(w == (q >> 6) ? uint64_t{1} << (q & 63) : 0);
-  if (left == 0) {
+  // 2. No four, five or overline code left to the side: QVC4 answers that
+  // before its table. A block never raises the codes of the side's lines
+  // and changes them only on its own four lines: the side's point of five
+  // q goes, and so may the four-class points on those lines, read from the
+  // stones with the block counted.
+  if (NoFourLeftAfterBlock(side, q)) {
     *result = std::min(XlSimpleEveluate(side), kBestEstimate);
     return true;
   }

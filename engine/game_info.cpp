@@ -301,15 +301,11 @@ uint8_t GameInfo::PointCodeNow(int side, int p) const {
 
 int GameInfo::WinPointsAfter(int side, int p, int* first) {
   // The stone counts in the lines' masks and on the board, nothing else.
-  for (int line = 0; line < 4; ++line)
-    m_lineStones[side][line][kBoardLines.index[line][p]] ^=
-        static_cast<uint16_t>(1u << kBoardLines.pos[line][p]);
+  ToggleLineStones(p, side);
   _layer1[p] = static_cast<uint8_t>(side);
   const int count = WinPointsOnLinesNow(side, p, first);
   _layer1[p] = EmptyPoint;
-  for (int line = 0; line < 4; ++line)
-    m_lineStones[side][line][kBoardLines.index[line][p]] ^=
-        static_cast<uint16_t>(1u << kBoardLines.pos[line][p]);
+  ToggleLineStones(p, side);
   return count;
 }
 

@@ -328,6 +328,15 @@ class GameInfo {
   // the result for a stored win or refutation, or when the side has no four
   // left to make.
   bool AnswerBeforeBlock(int side, int q, DefTable* def, int* result);
+  // The side keeps no four-class point once the defender stands on q (the
+  // side's point of five), read without placing it.
+  bool NoFourLeftAfterBlock(int side, int q);
+  // Adds or takes away a stone of side on p in the lines' masks alone.
+  void ToggleLineStones(int p, int side) {
+    for (int line = 0; line < 4; ++line)
+      m_lineStones[side][line][kBoardLines.index[line][p]] ^=
+          static_cast<uint16_t>(1u << kBoardLines.pos[line][p]);
+  }
   // While a chain's stones are on the board: the defender's one point of
   // five, or PASS (the chain keeps the defender to at most one).
   bool m_bChain = false;
