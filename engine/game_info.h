@@ -407,6 +407,12 @@ class GameInfo {
       __builtin_prefetch(&_VC4TT[side][(TableIndexKey() ^ _Z_Index[OPP(side)][q]) % VC4TT_SIZE]);
 #endif
   }
+  // The transposition table's entry once side's stone stands on p.
+  void PrefetchChildEntry(int side, int p) const {
+#if defined(__GNUC__)
+    if (_hashTT) __builtin_prefetch(&_hashTT[(TableIndexKey() ^ _Z_Index[side][p]) % HASHTT_SIZE]);
+#endif
+  }
   void FindDefWalk(int p, int line, int lowCode, int highCode, DefTable* def);
   void MarkStretchDoubleFours(int p, int line, int lowCode, int highCode, bool overlines,
                               DefTable* def);

@@ -431,6 +431,9 @@ int GameInfo::XlAlphaBeta(int side, int alpha, int beta, int depth) {
     const int m = ml[i];
     int v;
     if (ply + 1 < kBoardPoints) m_pvLength[ply + 1] = 0;
+    // The next move's table entry, ahead of its turn: its own stone's
+    // prefetch comes too late for the read that starts its node.
+    if (i + 1 < count) PrefetchChildEntry(side, ml[i + 1]);
     if (IsProvenWin(t) && !def[side][m]) {  // only after def was filled (step 5)
       v = XlBlockC4_p(m, side, alpha, beta, remaining, &def);
     } else {
