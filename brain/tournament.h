@@ -53,9 +53,9 @@ class TournamentPlayer {
 
   // Threat-space nodes a millisecond of the move's time for the side's own
   // win, and for each question about the opponent's; the attacker's threats
-  // before the final chain of fours.
-  static constexpr uint32_t kOwnVctNodesPerMs = 40;
-  static constexpr uint32_t kDefenceNodesPerMs = 4;
+  // before the final chain of fours. Measured in games at 1 s a move.
+  static constexpr uint32_t kOwnVctNodesPerMs = 80;
+  static constexpr uint32_t kDefenceNodesPerMs = 12;
   static constexpr int kVctDepth = 8;
 
  private:

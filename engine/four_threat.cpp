@@ -127,8 +127,7 @@ int GameInfo::QVC4(int side, DefTable* def) {
   // The opponent already threatens to win: only a four on that point goes on.
   if (oppFive && !HasWinningPoint(side)) {
     // Two points of five: the side can stop one of them at most.
-    if (!m_bChain && _att[opp][FMP_5] + (opp == Black && !m_bIsForbid ? _att[Black][FMP_L] : 0) > 1)
-      return -INF;
+    if (!m_bChain && WinningPointCount(opp) > 1) return -INF;
     const int f = m_bChain ? m_chainFive : FivePoint(opp);
     const int r = QVC4_p(f, side, def);
     if (r == UNV || !IsProvenWin(r)) return r == UNV ? UNV : -INF;
@@ -274,8 +273,8 @@ int GameInfo::QVC4_p(int p, int side, DefTable* def) {
   // forbidden points on its codes, nor when the defender has two points of
   // five (the chain keeps one).
   const bool chain = m_bChain;
-  const int oppFives = _att[opp][FMP_5] + (opp == Black && !m_bIsForbid ? _att[Black][FMP_L] : 0);
-  if (!chain && ((opp == Black && m_bIsForbid) || oppFives > 1)) return QVC4_pFull(p, side, def);
+  if (!chain && ((opp == Black && m_bIsForbid) || WinningPointCount(opp) > 1))
+    return QVC4_pFull(p, side, def);
   const uint8_t fiveBefore = m_chainFive;
   m_bChain = true;
   PutChainStone(p, side, side);

@@ -119,6 +119,10 @@ class GameInfo {
   bool HasWinningPoint(int side) const {
     return _att[side][FMP_5] > 0 || (side == Black && !m_bIsForbid && _att[Black][FMP_L] > 0);
   }
+  // How many such points side has.
+  int WinningPointCount(int side) const {
+    return _att[side][FMP_5] + (side == Black && !m_bIsForbid ? _att[Black][FMP_L] : 0);
+  }
   // The point where side wins at once now: _p5[side] when it still is one,
   // else the first such point on the board; PASS when there is none.
   int FivePoint(int side) const;
