@@ -4,6 +4,10 @@
 // rule, a double three when the defender has no four to answer with). Also
 // the defence points against such a win, and the counter-four defence.
 //
+// The chain's stones keep only the attacker's codes (PutChainStone); the
+// defender's are read from the stones where the chain needs them, and a
+// block QVC4 would answer at once is never placed.
+//
 // Every routine returns at once when the stop or time-out flag is set;
 // placing and removing stones always stay paired.
 #include <algorithm>

@@ -5,6 +5,8 @@
 //
 //   Geometry ............ XlInitBeginEnd, _BEGIN/_END
 //   Rule position ....... XlReset, XlPutStone, XlRemoveStone, XlLoadPosFormat
+//   One side's codes .... PutChainStone; PointCodeNow, WinPointsOnLinesNow
+//                         (codes read from the stones)
 //   Segment upkeep ...... XlUpdateL2Area (private helpers per line)
 //   Forbidden points .... XlIsF, XlIs33F, XlIsTrue3
 //   Judge ............... XlCheckLastMove, getNowPosGrade
