@@ -363,8 +363,8 @@ bool GameInfo::AnswerBeforeBlock(int side, int q, DefTable* def, int* result) {
   // takes the block placed) or refutation.
   if (_VC4TT[side]) {
     const int opp = OPP(side);
-    const uint32_t index = TableIndexKey() ^ _Z_Index[opp][q];
-    const uint32_t check = TableCheckKey() ^ _Z_Check[opp][q];
+    const uint32_t index = TableIndexKeyWith(opp, q);
+    const uint32_t check = TableCheckKeyWith(opp, q);
     const VC4TTITEM& e = _VC4TT[side][index % VC4TT_SIZE];
     if (e.key == check) {
       const int w = e.p;

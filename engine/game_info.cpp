@@ -66,7 +66,26 @@ namespace {
 // The codes of a segment too short for five.
 constexpr uint8_t kDeadSegment[BW] = {};
 
+// The segment through cell k of a line that holds none of the other side's
+// stones (other, as bits of the line): its first and its last cell.
+GOMOKU_ALWAYS_INLINE int SegmentFirst(uint32_t other, int k) {
+  const uint32_t below = other & ((1u << k) - 1);
+  return below ? std::bit_width(below) : 0;
+}
+GOMOKU_ALWAYS_INLINE int SegmentLast(uint32_t other, int k, int last) {
+  const uint32_t above = other >> (k + 1);
+  return above ? k + std::countr_zero(above) : last;
+}
+
 }  // namespace
+
+GOMOKU_ALWAYS_INLINE const uint8_t* GameInfo::SegmentCodes(int side, int len, uint32_t mask,
+                                                           uint8_t* scratch) const {
+  if (len < 5) return kDeadSegment;
+  if (_cache[side][len]) return _cache[side][len] + mask * static_cast<uint32_t>(len);
+  XlInitCacheLine(side, len, mask, scratch);
+  return scratch;
+}
 
 // Inlined into the placement: the loop's pointers and indices stay in
 // registers. Cells are walked by their offsets in the flat arrays (cell in
@@ -77,17 +96,8 @@ GOMOKU_ALWAYS_INLINE GameInfo::UndoEntry* GameInfo::UpdateSegment(int line, int 
                                                                   uint32_t stones,
                                                                   UndoEntry* journal) {
   // 1. The segment's new codes.
-  const uint8_t* codes = kDeadSegment;
   uint8_t direct[BW];
-  if (len >= 5) {
-    const uint32_t mask = (stones >> from) & ((1u << len) - 1);
-    if (_cache[side][len]) {
-      codes = _cache[side][len] + mask * static_cast<uint32_t>(len);
-    } else {
-      XlInitCacheLine(side, len, mask, direct);
-      codes = direct;
-    }
-  }
+  const uint8_t* codes = SegmentCodes(side, len, (stones >> from) & ((1u << len) - 1), direct);
 
   // 2. Each cell that changes: its old codes to the journal, its line code
   // and key, and its point code when the key classifies differently.
@@ -149,22 +159,19 @@ GOMOKU_ALWAYS_INLINE GameInfo::UndoEntry* GameInfo::XlPutStoneLine(int p, UndoEn
   const int last = kBoardLines.length[line][index] - 1;
   const uint32_t own = m_lineStones[side][line][index];
   const uint32_t other = m_lineStones[opp][line][index];
-  const uint32_t below = (1u << k) - 1;
 
   // 1. The placing side's segment through p, bounded by opponent stones.
   if constexpr (upkeep != Upkeep::kOpponent) {
-    const int s = (other & below) ? std::bit_width(other & below) : 0;
-    const uint32_t otherAbove = other >> (k + 1);
-    const int e = otherAbove ? k + std::countr_zero(otherAbove) : last;
-    journal = UpdateSegment<side, line>(index, s, e - s + 1, own, journal);
+    const int s = SegmentFirst(other, k);
+    journal =
+        UpdateSegment<side, line>(index, s, SegmentLast(other, k, last) - s + 1, own, journal);
   }
   if constexpr (upkeep == Upkeep::kPlacer) return journal;
 
   // 2. The opponent's segment is split in two by the new stone.
-  const int before = (own & below) ? std::bit_width(own & below) : 0;
+  const int before = SegmentFirst(own, k);
   if (before != k) journal = UpdateSegment<opp, line>(index, before, k - before, other, journal);
-  const uint32_t ownAbove = own >> (k + 1);
-  const int after = ownAbove ? k + std::countr_zero(ownAbove) : last;
+  const int after = SegmentLast(own, k, last);
   if (after != k) journal = UpdateSegment<opp, line>(index, k + 1, after - k, other, journal);
   return journal;
 }
@@ -201,9 +208,7 @@ bool GameInfo::PlaceStone(int p, int side) {
   // The search reads its tables right after its own stones; a chain of
   // fours reads the four-threat table two stones on (PrefetchAfterBlock).
   if constexpr (upkeep == Upkeep::kBoth) PrefetchTables();
-  for (int line = 0; line < 4; ++line)
-    m_lineStones[side][line][kBoardLines.index[line][p]] |=
-        static_cast<uint16_t>(1u << kBoardLines.pos[line][p]);
+  ToggleLineStones(p, side);  // p was empty: its bits were clear
   UndoEntry* journal = &m_undo[m_nUndo];
   journal = side == Black ? XlPutStoneLines<Black, upkeep>(p, journal)
                           : XlPutStoneLines<White, upkeep>(p, journal);
@@ -243,9 +248,7 @@ void GameInfo::XlRemoveStone() {
   _hashIndex ^= _Z_Index[side][p];
   _hashCheck ^= _Z_Check[side][p];
   PrefetchTables();
-  for (int line = 0; line < 4; ++line)
-    m_lineStones[side][line][kBoardLines.index[line][p]] &=
-        static_cast<uint16_t>(~(1u << kBoardLines.pos[line][p]));
+  ToggleLineStones(p, side);  // p held side's stone: its bits were set
   // Undo the placement's pattern changes, newest first (a point changed
   // twice ends with its codes from before the first change), then the
   // counters.
@@ -277,15 +280,9 @@ const uint8_t* GameInfo::SegmentCodesNow(int side, int direction, int p, int& fr
   const int last = kBoardLines.length[direction][index] - 1;
   const uint32_t own = m_lineStones[side][direction][index];
   const uint32_t other = m_lineStones[OPP(side)][direction][index];
-  const uint32_t below = (1u << k) - 1;
-  from = (other & below) ? std::bit_width(other & below) : 0;
-  const uint32_t otherAbove = other >> (k + 1);
-  len = (otherAbove ? k + std::countr_zero(otherAbove) : last) - from + 1;
-  if (len < 5) return kDeadSegment;
-  const uint32_t mask = (own >> from) & ((1u << len) - 1);
-  if (_cache[side][len]) return _cache[side][len] + mask * static_cast<uint32_t>(len);
-  XlInitCacheLine(side, len, mask, scratch);
-  return scratch;
+  from = SegmentFirst(other, k);
+  len = SegmentLast(other, k, last) - from + 1;
+  return SegmentCodes(side, len, (own >> from) & ((1u << len) - 1), scratch);
 }
 
 uint8_t GameInfo::PointCodeNow(int side, int p) const {

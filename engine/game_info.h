@@ -98,6 +98,9 @@ class GameInfo {
   // the forbidden rule folded in.
   uint32_t TableIndexKey() const { return _hashIndex ^ (m_bIsForbid ? kRuleIndexKey : 0u); }
   uint32_t TableCheckKey() const { return _hashCheck ^ (m_bIsForbid ? kRuleCheckKey : 0u); }
+  // The same keys once a stone of side stands on p as well.
+  uint32_t TableIndexKeyWith(int side, int p) const { return TableIndexKey() ^ _Z_Index[side][p]; }
+  uint32_t TableCheckKeyWith(int side, int p) const { return TableCheckKey() ^ _Z_Check[side][p]; }
   // Allocates the large tables: bytes of zeroed memory, or null when there is
   // none. Tests replace it to make set-up fail.
   using TableAllocator = std::function<void*(size_t bytes)>;
@@ -353,6 +356,9 @@ class GameInfo {
   // tables are missing.
   const uint8_t* SegmentCodesNow(int side, int direction, int p, int& from, int& len,
                                  uint8_t* scratch) const;
+  // The codes of an n-cell segment of side whose own stones are mask, from
+  // the segment tables (scratch holds them when the tables are missing).
+  const uint8_t* SegmentCodes(int side, int n, uint32_t mask, uint8_t* scratch) const;
   // Brings the line codes of cells from..from+len-1 of a line (line order)
   // to those of a segment of side whose own stones are the bits of stones
   // (the whole line's mask), reclassifying each cell that changes.
@@ -410,13 +416,13 @@ class GameInfo {
   void PrefetchAfterBlock(int side, int q) const {
 #if defined(__GNUC__)
     if (_VC4TT[side])
-      __builtin_prefetch(&_VC4TT[side][(TableIndexKey() ^ _Z_Index[OPP(side)][q]) % VC4TT_SIZE]);
+      __builtin_prefetch(&_VC4TT[side][TableIndexKeyWith(OPP(side), q) % VC4TT_SIZE]);
 #endif
   }
   // The transposition table's entry once side's stone stands on p.
   void PrefetchChildEntry(int side, int p) const {
 #if defined(__GNUC__)
-    if (_hashTT) __builtin_prefetch(&_hashTT[(TableIndexKey() ^ _Z_Index[side][p]) % HASHTT_SIZE]);
+    if (_hashTT) __builtin_prefetch(&_hashTT[TableIndexKeyWith(side, p) % HASHTT_SIZE]);
 #endif
   }
   void FindDefWalk(int p, int line, int lowCode, int highCode, DefTable* def);
