@@ -87,8 +87,9 @@ int GameInfo::QVC4(int side, DefTable* def) {
   // answer: nothing to try, and nothing to read from the table (whose
   // entry for this position can only be a refutation). The code counters
   // say it at once.
-  const bool oppFive = m_bChain ? m_chainFive != PASS : HasWinningPoint(opp);
-  if (!oppFive && !HasFourCodes(side)) return std::min(XlSimpleEveluate(side), kBestEstimate);
+  const int oppFive = OpponentFivePoint(opp);
+  if (oppFive == PASS && !HasFourCodes(side))
+    return std::min(XlSimpleEveluate(side), kBestEstimate);
 
   // 2. A stored win, when it still names an empty point of the board.
   if (_VC4TT[side]) {
@@ -129,14 +130,13 @@ int GameInfo::QVC4(int side, DefTable* def) {
   }
 
   // The opponent already threatens to win: only a four on that point goes on.
-  if (oppFive && !HasWinningPoint(side)) {
+  if (oppFive != PASS && !HasWinningPoint(side)) {
     // Two points of five: the side can stop one of them at most.
     if (!m_bChain && WinningPointCount(opp) > 1) return -INF;
-    const int f = m_bChain ? m_chainFive : FivePoint(opp);
-    const int r = QVC4_p(f, side, def);
+    const int r = QVC4_p(oppFive, side, def);
     if (r == UNV || !IsProvenWin(r)) return r == UNV ? UNV : -INF;
-    if (def) XlFindDef_D4(f, side, def);
-    XlWriteVc4TT(INF, side, f);
+    if (def) XlFindDef_D4(oppFive, side, def);
+    XlWriteVc4TT(INF, side, oppFive);
     return INF;
   }
 
@@ -243,9 +243,7 @@ int GameInfo::QVC4_p(int p, int side, DefTable* def) {
   if (_vc4_node % kClockCheckNodes == 0 && DeadlinePassed()) return UNV;
 
   // 2. The opponent already threatens five elsewhere.
-  const int oppFive = m_bChain               ? m_chainFive
-                      : HasWinningPoint(opp) ? FivePoint(opp)
-                                             : static_cast<int>(PASS);
+  const int oppFive = OpponentFivePoint(opp);
   if (oppFive != PASS && p != oppFive) return -INF;
   if (!PosInBoard(p) || _layer1[p] != EmptyPoint) return -INF;
 

@@ -350,6 +350,12 @@ class GameInfo {
   // five, or PASS (the chain keeps the defender to at most one).
   bool m_bChain = false;
   uint8_t m_chainFive = PASS;
+  // The point where the defender opp wins at once (PASS for none): the
+  // chain's one, or the kept codes' outside a chain.
+  int OpponentFivePoint(int opp) const {
+    if (m_bChain) return m_chainFive;
+    return HasWinningPoint(opp) ? FivePoint(opp) : static_cast<int>(PASS);
+  }
   // The codes of side's segment of a line through p (empty or side's
   // stone), bounded by the other side's stones: from is its first cell in
   // line order and len its length; scratch holds them when the segment
