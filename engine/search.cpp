@@ -404,6 +404,14 @@ int GameInfo::XlAlphaBeta(int side, int alpha, int beta, int depth) {
     _vc4_limit = NOR_VC4_NODE;
     t = QVC4(opp, &def);
     if (Stopping()) return TimedOut() ? alpha : 0;
+    // An unthreatened leaf has the static value whatever moves there are:
+    // none are generated.
+    if (!IsProvenWin(t) && remaining <= _root_depth - _std_depth) {
+      const int value = XlEveluate(side);
+      if (Stopping()) return TimedOut() ? alpha : 0;
+      XlWriteHashTT(remaining, value, HTTEXACT);
+      return value;
+    }
     count = XlMoveGen(ml, side, IsProvenWin(t) ? kMoveGenDefence : kMoveGenAll, &def, false);
     int value;
     if (count > 0) {
