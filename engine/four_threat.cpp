@@ -287,7 +287,7 @@ int GameInfo::QVC4_p(int p, int side, DefTable* def) {
     PrefetchAfterBlock(side, q);
     // The defender's forced reply at q. A block that makes a double four or
     // a five or an open four wins for the defender.
-    const int block = PointCodeNow(opp, q);
+    const int block = FourClassCodeNow(opp, q);
     const bool blockWins = block == FMP_5 || (block == FMP_L && opp == Black && !m_bIsForbid);
     if (!blockWins && block != FMP_4 && block != FMP_44) {
       const bool replyFour =
@@ -327,18 +327,32 @@ bool GameInfo::NoFourLeftAfterBlock(int side, int q) {
   }
   if (any == 0) return true;
   // Any point off the block's lines keeps its code.
+  uint8_t shared[kBoardPoints];
+  uint8_t points[kBoardPoints];
+  int n = 0;
   for (int w = 0; w < 4; ++w)
     for (uint64_t bits = left[w]; bits; bits &= bits - 1) {
       const int x = 64 * w + std::countr_zero(bits);
-      bool onLine = false;
-      for (int d = 0; d < 4; ++d) onLine |= kBoardLines.index[d][x] == kBoardLines.index[d][q];
-      if (!onLine) return false;
+      int direction = -1;
+      for (int d = 0; d < 4; ++d)
+        if (kBoardLines.index[d][x] == kBoardLines.index[d][q]) direction = d;
+      if (direction < 0) return false;
+      points[n] = static_cast<uint8_t>(x);
+      shared[n++] = static_cast<uint8_t>(direction);
     }
+  // On them only the shared line's code changes; the side's codes on the
+  // other three are the kept ones.
   ToggleLineStones(q, OPP(side));
   bool none = true;
-  for (int w = 0; w < 4 && none; ++w)
-    for (uint64_t bits = left[w]; bits && none; bits &= bits - 1)
-      none = !IsFourClass(PointCodeNow(side, 64 * w + std::countr_zero(bits)));
+  uint8_t scratch[BW];
+  for (int i = 0; i < n && none; ++i) {
+    const int x = points[i], d = shared[i];
+    int from = 0, len = 0;
+    const uint8_t* codes = SegmentCodesNow(side, d, x, from, len, scratch);
+    const int line = codes[kBoardLines.pos[d][x] - from];
+    const int key = m_l2Key[side][x] + (line - _layer2[side][d][x]) * kL2Weight[d];
+    none = !IsFourClass(_L2toL3[side][key]);
+  }
   ToggleLineStones(q, OPP(side));
   return none;
 }

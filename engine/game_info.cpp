@@ -296,6 +296,23 @@ uint8_t GameInfo::PointCodeNow(int side, int p) const {
   return _L2toL3[side][key];
 }
 
+uint8_t GameInfo::FourClassCodeNow(int side, int p) const {
+  // A four, five or overline through p needs three of side's stones within
+  // four cells of p on its line.
+  uint32_t near = 0;
+  for (int direction = 0; direction < 4; ++direction) {
+    const uint32_t line = m_lineStones[side][direction][kBoardLines.index[direction][p]];
+    const int at = kBoardLines.pos[direction][p];
+    uint32_t window = (at >= 4 ? line >> (at - 4) : line << (4 - at)) & 0x1FFu;
+    window &= window - 1;
+    window &= window - 1;
+    near |= window;
+  }
+  if (near == 0) return FMP_DEAD;
+  const uint8_t code = PointCodeNow(side, p);
+  return IsFourClass(code) ? code : FMP_DEAD;
+}
+
 int GameInfo::WinPointsAfter(int side, int p, int* first) {
   // The stone counts in the lines' masks and on the board, nothing else.
   ToggleLineStones(p, side);

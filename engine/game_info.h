@@ -5,7 +5,8 @@
 //
 //   Geometry ............ XlInitBeginEnd, _BEGIN/_END
 //   Rule position ....... XlReset, XlPutStone, XlRemoveStone, XlLoadPosFormat
-//   One side's codes .... PutChainStone; PointCodeNow, WinPointsOnLinesNow
+//   One side's codes .... PutChainStone; PointCodeNow, FourClassCodeNow,
+//                         WinPointsOnLinesNow
 //                         (codes read from the stones)
 //   Segment upkeep ...... XlUpdateL2Area (private helpers per line)
 //   Forbidden points .... XlIsF, XlIs33F, XlIsTrue3
@@ -136,6 +137,9 @@ class GameInfo {
   // The point code a stone of side on the empty point p would have, read
   // from the stones rather than from the kept codes.
   uint8_t PointCodeNow(int side, int p) const;
+  // The same when it is a four-class code (IsFourClass), else FMP_DEAD;
+  // quick when no line through p holds enough of side's stones for a four.
+  uint8_t FourClassCodeNow(int side, int p) const;
   // The empty points on the four lines through p where side wins at once,
   // read from the stones: their count, and the first in board order in
   // first (PASS when there is none).
