@@ -337,6 +337,38 @@ TEST(FourThreat, ABlockNeverRaisesTheAttackersLinesToAFour) {
     }
 }
 
+// The chain reads the defender's codes from the stones, and skips the
+// reading where no line holds three of its stones near the point: on crowded
+// random boards (fours, fives and overlines of both sides, both rules) the
+// codes read so agree with the kept ones at every empty point.
+TEST(FourThreat, CodesReadFromTheStonesAgreeWithTheKeptOnes) {
+  GameInfo& g = Engine();
+  std::mt19937 rng(29);
+  int fourClass = 0;
+  for (int board = 0; board < 60; ++board) {
+    const bool rule = board % 2 == 1;
+    Lay(g, "", White, rule);
+    const int stones = 20 + board % 40;
+    for (int placed = 0; placed < stones;) {
+      const int p = MAKEPOS(static_cast<int>(rng() % BW), static_cast<int>(rng() % BW));
+      if (g._layer1[p] == EmptyPoint && g.XlPutStone(p, static_cast<int>(rng() % 2))) ++placed;
+    }
+    for (int side = 0; side < 2; ++side)
+      for (int p = 0; p < kPackedPoints; ++p) {
+        if (!PosInBoard(p) || g._layer1[p] != EmptyPoint) continue;
+        const uint8_t now = g.PointCodeNow(side, p), kept = g._layer3[side][p];
+        SCOPED_TRACE(testing::Message() << "board " << board << " side " << side << " point "
+                                        << POSX(p) << "," << POSY(p));
+        auto isFourClass = [](int code) { return code >= FMP_d4 && code <= FMP_L; };
+        // Points no placement reached keep the reset code, which is no four.
+        if (isFourClass(now) || isFourClass(kept)) ASSERT_EQ(int{now}, int{kept});
+        fourClass += isFourClass(now);
+        ASSERT_EQ(int{g.FourClassCodeNow(side, p)}, isFourClass(now) ? int{now} : int{FMP_DEAD});
+      }
+  }
+  EXPECT_GT(fourClass, 300);  // the boards hold enough fours to test the shortcut
+}
+
 TEST(CounterFour, OpponentsDoubleFourBlockWinsOnlyWhenForbidden) {
   GameInfo& g = Engine();
   for (const bool rule : {true, false}) {
