@@ -415,8 +415,9 @@ int GameInfo::XlAlphaBeta(int side, int alpha, int beta, int depth) {
     count = XlMoveGen(ml, side, IsProvenWin(t) ? kMoveGenDefence : kMoveGenAll, &def, false);
     int value;
     if (count > 0) {
-      const int limit = IsProvenWin(t) ? EXT_DEPTH : _root_depth - _std_depth;
-      if (remaining <= limit) {
+      // A threatened leaf once its extension is spent (an unthreatened one
+      // returned above).
+      if (IsProvenWin(t) && remaining <= EXT_DEPTH) {
         value = XlEveluate(side);
         if (Stopping()) return TimedOut() ? alpha : 0;
         XlWriteHashTT(remaining, value, HTTEXACT);
