@@ -344,13 +344,10 @@ bool GameInfo::NoFourLeftAfterBlock(int side, int q) {
   // other three are the kept ones.
   ToggleLineStones(q, OPP(side));
   bool none = true;
-  uint8_t scratch[BW];
   for (int i = 0; i < n && none; ++i) {
     const int x = points[i], d = shared[i];
-    int from = 0, len = 0;
-    const uint8_t* codes = SegmentCodesNow(side, d, x, from, len, scratch);
-    const int line = codes[kBoardLines.pos[d][x] - from];
-    const int key = m_l2Key[side][x] + (line - _layer2[side][d][x]) * kL2Weight[d];
+    const int key =
+        m_l2Key[side][x] + (LineCodeNow(side, d, x) - _layer2[side][d][x]) * kL2Weight[d];
     none = !IsFourClass(_L2toL3[side][key]);
   }
   ToggleLineStones(q, OPP(side));

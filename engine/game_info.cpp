@@ -77,6 +77,13 @@ GOMOKU_ALWAYS_INLINE int SegmentLast(uint32_t other, int k, int last) {
   return above ? k + std::countr_zero(above) : last;
 }
 
+// The bits of a line's mask within reach cells of cell at, cell at on bit
+// reach.
+GOMOKU_ALWAYS_INLINE uint32_t BitsNear(uint32_t line, int at, int reach) {
+  const uint32_t window = at >= reach ? line >> (at - reach) : line << (reach - at);
+  return window & ((1u << (2 * reach + 1)) - 1);
+}
+
 }  // namespace
 
 GOMOKU_ALWAYS_INLINE const uint8_t* GameInfo::SegmentCodes(int side, int len, uint32_t mask,
@@ -285,14 +292,17 @@ const uint8_t* GameInfo::SegmentCodesNow(int side, int direction, int p, int& fr
   return SegmentCodes(side, len, (own >> from) & ((1u << len) - 1), scratch);
 }
 
-uint8_t GameInfo::PointCodeNow(int side, int p) const {
+uint8_t GameInfo::LineCodeNow(int side, int direction, int p) const {
   uint8_t scratch[BW];
+  int from = 0, len = 0;
+  const uint8_t* codes = SegmentCodesNow(side, direction, p, from, len, scratch);
+  return codes[kBoardLines.pos[direction][p] - from];
+}
+
+uint8_t GameInfo::PointCodeNow(int side, int p) const {
   int key = 0;
-  for (int direction = 0; direction < 4; ++direction) {
-    int from = 0, len = 0;
-    const uint8_t* codes = SegmentCodesNow(side, direction, p, from, len, scratch);
-    key += codes[kBoardLines.pos[direction][p] - from] * kL2Weight[direction];
-  }
+  for (int direction = 0; direction < 4; ++direction)
+    key += LineCodeNow(side, direction, p) * kL2Weight[direction];
   return _L2toL3[side][key];
 }
 
@@ -301,9 +311,8 @@ uint8_t GameInfo::FourClassCodeNow(int side, int p) const {
   // four cells of p on its line.
   uint32_t near = 0;
   for (int direction = 0; direction < 4; ++direction) {
-    const uint32_t line = m_lineStones[side][direction][kBoardLines.index[direction][p]];
-    const int at = kBoardLines.pos[direction][p];
-    uint32_t window = (at >= 4 ? line >> (at - 4) : line << (4 - at)) & 0x1FFu;
+    uint32_t window = BitsNear(m_lineStones[side][direction][kBoardLines.index[direction][p]],
+                               kBoardLines.pos[direction][p], 4);
     window &= window - 1;
     window &= window - 1;
     near |= window;
@@ -335,8 +344,7 @@ int GameInfo::WinPointsOnLinesNow(int side, int p, int* first) const {
     // stones with it.
     const int index = kBoardLines.index[direction][p];
     const int at = kBoardLines.pos[direction][p];
-    const uint32_t line = m_lineStones[side][direction][index];
-    uint32_t near = (at >= 5 ? line >> (at - 5) : line << (5 - at)) & 0x7FFu;
+    uint32_t near = BitsNear(m_lineStones[side][direction][index], at, 5);
     near &= near - 1;
     near &= near - 1;
     near &= near - 1;

@@ -366,6 +366,9 @@ class GameInfo {
   // tables are missing.
   const uint8_t* SegmentCodesNow(int side, int direction, int p, int& from, int& len,
                                  uint8_t* scratch) const;
+  // The line code of direction a stone of side on the empty point p would
+  // have, read from the stones.
+  uint8_t LineCodeNow(int side, int direction, int p) const;
   // The codes of an n-cell segment of side whose own stones are mask, from
   // the segment tables (scratch holds them when the tables are missing).
   const uint8_t* SegmentCodes(int side, int n, uint32_t mask, uint8_t* scratch) const;
