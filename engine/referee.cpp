@@ -30,6 +30,26 @@ POSFORMAT RandomOpening(uint32_t seed, int stones) {
   return record;
 }
 
+POSFORMAT NearOpening(uint32_t seed, int stones) {
+  POSFORMAT record;
+  if (stones <= 0) return record;
+  if (stones > 8) stones = 8;
+  record.pos[record.num++] = static_cast<uint8_t>(MAKEPOS(7, 7));
+  uint32_t state = SeedMix(seed + 0x7F4A7C15u);
+  while (record.num < stones) {
+    state = SeedMix(state + 1);
+    const int reach = record.num == 1 ? 1 : 2;
+    const int side = 2 * reach + 1;
+    const int x = 7 - reach + static_cast<int>(state % static_cast<uint32_t>(side));
+    const int y = 7 - reach + static_cast<int>((state >> 8) % static_cast<uint32_t>(side));
+    const int p = MAKEPOS(x, y);
+    bool used = false;
+    for (int i = 0; i < record.num; ++i) used |= record.pos[i] == p;
+    if (!used) record.pos[record.num++] = static_cast<uint8_t>(p);
+  }
+  return record;
+}
+
 RefereedGame PlayGame(LevelPlayer& black, LevelPlayer& white, const POSFORMAT& opening,
                       bool forbid) {
   RefereedGame game;

@@ -1,7 +1,8 @@
 // The referee: plays the AI levels against each other from seeded openings
 // and scores the games, so the levels can be compared.
 //
-//   Openings ........ RandomOpening (a few stones near the centre, by seed)
+//   Openings ........ RandomOpening (a few stones near the centre, by seed),
+//                     NearOpening (the shape of the standard openings)
 //   One game ........ PlayGame (judged like a match: five, forbidden move,
 //                     full board)
 //   A ladder rung ... PlayLadder (level k+1 against level k, both colours)
@@ -31,6 +32,12 @@ uint32_t SeedMix(uint32_t x);
 // stones (0..8) stones placed alternately, Black first, on distinct random
 // points of the 7 x 7 square around the centre.
 POSFORMAT RandomOpening(uint32_t seed, int stones);
+
+// stones (0..8) stones in the shape of the standard openings: Black's first
+// on the centre, White's first touching it, every other stone on a distinct
+// random point of the 5 x 5 square around the centre. Random openings leave
+// White's first stone far from Black's, a free move for Black; these do not.
+POSFORMAT NearOpening(uint32_t seed, int stones);
 
 // Plays from opening to the end.
 RefereedGame PlayGame(LevelPlayer& black, LevelPlayer& white, const POSFORMAT& opening,

@@ -4,7 +4,7 @@
 //   gomoku-referee --a "CMD ARGS" --b "CMD ARGS" [--openings N] [--stones K[..L]]
 //                  [--seed S] [--turn-ms T] [--match-ms M]
 //                  [--rule freestyle|standard|renju] [--jobs N]
-//                  [--games-log FILE] [--verbose]
+//                  [--near] [--games-log FILE] [--verbose]
 //
 // stdout carries the settings, one line per game and the score table; errors
 // and (with --verbose) the protocol lines go to stderr. Exit status 0 after
@@ -34,7 +34,8 @@ std::string Settings(const RefereeOptions& o) {
   return "A: " + o.commandA + "\nB: " + o.commandB + "\nrule " + RuleName(t.rule) + ", turn " +
          std::to_string(t.time.turnMs) + " ms (allowed " +
          std::to_string(AllowedMs(t.time.turnMs)) + "), match " + match + ", " +
-         std::to_string(t.openings) + " openings x 2 colours, " + stones + " stones, seed " +
+         std::to_string(t.openings) + " openings x 2 colours, " + stones + " stones" +
+         (t.near ? " near the centre" : "") + ", seed " +
          std::to_string(t.seed) + ", jobs " + std::to_string(t.jobs);
 }
 

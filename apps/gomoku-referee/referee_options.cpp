@@ -14,6 +14,9 @@ const char kUsage[] =
     "options:\n"
     "  --openings N      openings to play, 1..100000 (default 20)\n"
     "  --stones K[..L]   stones per opening, 0..8 (default 2..3)\n"
+    "  --near            openings shaped as the standard ones: Black's first on\n"
+    "                    the centre, White's touching it, the rest within two\n"
+    "                    points of the centre (default: anywhere within three)\n"
     "  --seed S          seed of the openings, 0..4294967295 (default 1)\n"
     "  --turn-ms T       time per move in ms, 1..2147483647 (default 1000)\n"
     "  --match-ms M      time per brain and game in ms, 0 = none (default 0)\n"
@@ -90,6 +93,10 @@ Parse ParseArguments(const std::vector<std::string>& args, RefereeOptions* optio
     if (flag == "--help" || flag == "-h") return Parse::kHelp;
     if (flag == "--verbose") {
       o.verbose = true;
+      continue;
+    }
+    if (flag == "--near") {
+      t.near = true;
       continue;
     }
     if (flag.rfind("--", 0) != 0 || flag.size() == 2) {

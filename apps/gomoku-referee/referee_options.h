@@ -4,7 +4,7 @@
 //   gomoku-referee --a "CMD ARGS" --b "CMD ARGS" [--openings N] [--stones K[..L]]
 //                  [--seed S] [--turn-ms T] [--match-ms M]
 //                  [--rule freestyle|standard|renju] [--jobs N]
-//                  [--games-log FILE] [--verbose]
+//                  [--near] [--games-log FILE] [--verbose]
 #pragma once
 
 #include <string>

@@ -44,12 +44,13 @@ double BrainScore::Percent() const {
   return games ? 100.0 * Points() / games : 0.0;
 }
 
-POSFORMAT TournamentOpening(uint32_t seed, int index, int minStones, int maxStones) {
+POSFORMAT TournamentOpening(uint32_t seed, int index, int minStones, int maxStones,
+                            bool near) {
   const uint32_t s = seed * 1000003u + static_cast<uint32_t>(index);
   const int span = std::max(1, maxStones - minStones + 1);
   const int stones =
       minStones + static_cast<int>(SeedMix(s ^ 0x5BD1E995u) % static_cast<uint32_t>(span));
-  return RandomOpening(s, stones);
+  return near ? NearOpening(s, stones) : RandomOpening(s, stones);
 }
 
 void ScoreGame(const PlayedGame& game, BrainScore* a, BrainScore* b) {
@@ -63,7 +64,7 @@ TournamentResult RunTournament(const TournamentOptions& options,
   const int total = 2 * options.openings;
   std::vector<POSFORMAT> openings;
   for (int i = 0; i < options.openings; ++i)
-    openings.push_back(TournamentOpening(options.seed, i, options.minStones, options.maxStones));
+    openings.push_back(TournamentOpening(options.seed, i, options.minStones, options.maxStones, options.near));
   std::vector<PlayedGame> games(static_cast<size_t>(total));
   std::vector<bool> played(static_cast<size_t>(total), false);
 

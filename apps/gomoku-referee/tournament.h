@@ -1,8 +1,9 @@
 // A tournament of two brains: seeded openings, each played twice with the
 // colours swapped, games run in parallel, the score kept per colour.
 //
-//   Openings ........ TournamentOpening (RandomOpening at a seed of its own,
-//                     the stone count drawn from a range by the same seed)
+//   Openings ........ TournamentOpening (RandomOpening, or NearOpening, at a
+//                     seed of its own, the stone count drawn from a range by
+//                     the same seed)
 //   Schedule ........ games 2i + 1 and 2i + 2 play opening i + 1, A Black
 //                     first, then B Black
 //   Running ......... RunTournament (jobs worker threads; each game starts
@@ -25,6 +26,7 @@ struct TournamentOptions {
   int openings = 20;
   int minStones = 2;  // stones of an opening, 0..8
   int maxStones = 3;
+  bool near = false;  // openings in the standard openings' shape
   uint32_t seed = 1;
   Rule rule = Rule::kFreestyle;
   TimeControl time;
@@ -66,7 +68,8 @@ struct TournamentResult {
 };
 
 // Opening index (0-based) of a tournament at seed.
-POSFORMAT TournamentOpening(uint32_t seed, int index, int minStones, int maxStones);
+POSFORMAT TournamentOpening(uint32_t seed, int index, int minStones, int maxStones,
+                            bool near = false);
 
 // Adds a played game to both brains' scores.
 void ScoreGame(const PlayedGame& game, BrainScore* a, BrainScore* b);

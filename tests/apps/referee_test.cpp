@@ -11,10 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -403,6 +406,30 @@ TEST(refereeTournament, EveryOpeningIsPlayedInBothColoursAndScoredPerColour) {
   EXPECT_TRUE(differs);
 }
 
+TEST(refereeTournament, NearOpeningsHaveTheStandardShapeAndVaryBySeed) {
+  // Black's first on the centre, White's first touching it, the rest on
+  // distinct points of the 5 x 5 square around the centre.
+  std::set<uint32_t> seen;
+  for (int index = 0; index < 200; ++index) {
+    const int stones = 2 + index % 7;
+    const POSFORMAT o = TournamentOpening(11, index, stones, stones, true);
+    ASSERT_EQ(o.num, stones);
+    EXPECT_EQ(o.pos[0], MAKEPOS(7, 7));
+    EXPECT_EQ(std::max(std::abs(POSX(o.pos[1]) - 7), std::abs(POSY(o.pos[1]) - 7)), 1);
+    std::set<uint8_t> points;
+    for (int i = 0; i < o.num; ++i) {
+      EXPECT_LE(std::max(std::abs(POSX(o.pos[i]) - 7), std::abs(POSY(o.pos[i]) - 7)), 2);
+      points.insert(o.pos[i]);
+    }
+    EXPECT_EQ(points.size(), static_cast<size_t>(o.num));
+    if (stones == 3) seen.insert(uint32_t{o.pos[1]} << 8 | o.pos[2]);
+    EXPECT_EQ(TournamentOpening(11, index, stones, stones, true).pos, o.pos);
+  }
+  EXPECT_GE(seen.size(), 20u);  // of the 8 x 23 three-stone openings
+  EXPECT_EQ(TournamentOpening(11, 0, 0, 0, true).num, 0);
+  EXPECT_EQ(TournamentOpening(11, 0, 1, 1, true).num, 1);
+}
+
 TEST(refereeTournament, DrawsCountHalfForBothInTheirColours) {
   PlayedGame draw;
   draw.aBlack = false;
@@ -484,7 +511,7 @@ TEST(refereeOptions, EveryOptionIsRead) {
                             "--rule",      "renju",
                             "--jobs",      "6",
                             "--games-log", "games.txt",
-                            "--verbose"},
+                            "--near",      "--verbose"},
                            &o, &error),
             Parse::kRun)
       << error;
@@ -503,6 +530,7 @@ TEST(refereeOptions, EveryOptionIsRead) {
   EXPECT_EQ(t.rule, Rule::kRenju);
   EXPECT_EQ(t.jobs, 6);
   EXPECT_EQ(o.gamesLog, "games.txt");
+  EXPECT_TRUE(t.near);
 
   RefereeOptions d;
   ASSERT_EQ(ParseArguments({"--b", "y", "--a", "x", "--stones", "5"}, &d, &error), Parse::kRun);
@@ -513,6 +541,7 @@ TEST(refereeOptions, EveryOptionIsRead) {
   EXPECT_EQ(d.tournament.time.matchMs, 0);
   EXPECT_EQ(d.tournament.rule, Rule::kFreestyle);
   EXPECT_FALSE(d.tournament.a.showStderr);
+  EXPECT_FALSE(d.tournament.near);
   EXPECT_EQ(ParseArguments({"--a", "x", "--help"}, &d, &error), Parse::kHelp);
 }
 
