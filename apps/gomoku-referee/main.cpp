@@ -35,8 +35,8 @@ std::string Settings(const RefereeOptions& o) {
          std::to_string(t.time.turnMs) + " ms (allowed " +
          std::to_string(AllowedMs(t.time.turnMs)) + "), match " + match + ", " +
          std::to_string(t.openings) + " openings x 2 colours, " + stones + " stones" +
-         (t.near ? " near the centre" : "") + ", seed " +
-         std::to_string(t.seed) + ", jobs " + std::to_string(t.jobs);
+         (t.near ? " near the centre" : "") + ", seed " + std::to_string(t.seed) + ", jobs " +
+         std::to_string(t.jobs);
 }
 
 }  // namespace

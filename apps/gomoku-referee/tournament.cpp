@@ -44,8 +44,7 @@ double BrainScore::Percent() const {
   return games ? 100.0 * Points() / games : 0.0;
 }
 
-POSFORMAT TournamentOpening(uint32_t seed, int index, int minStones, int maxStones,
-                            bool near) {
+POSFORMAT TournamentOpening(uint32_t seed, int index, int minStones, int maxStones, bool near) {
   const uint32_t s = seed * 1000003u + static_cast<uint32_t>(index);
   const int span = std::max(1, maxStones - minStones + 1);
   const int stones =
@@ -64,7 +63,8 @@ TournamentResult RunTournament(const TournamentOptions& options,
   const int total = 2 * options.openings;
   std::vector<POSFORMAT> openings;
   for (int i = 0; i < options.openings; ++i)
-    openings.push_back(TournamentOpening(options.seed, i, options.minStones, options.maxStones, options.near));
+    openings.push_back(
+        TournamentOpening(options.seed, i, options.minStones, options.maxStones, options.near));
   std::vector<PlayedGame> games(static_cast<size_t>(total));
   std::vector<bool> played(static_cast<size_t>(total), false);
 
