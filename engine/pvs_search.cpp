@@ -107,7 +107,15 @@ int PvsSearch::Search(const POSFORMAT& record) {
   rootThreatened_ = threatened;
   if (Halted()) return PASS;
   rootCount_ = Candidates(side, threatened ? &def : nullptr, root_);
-  if (rootCount_ == 0 && threatened) rootCount_ = Candidates(side, nullptr, root_);
+  if (threatened) {
+    // The marked defences and those the table missed; none at all: every
+    // candidate, the game being lost against best play.
+    ScoredMove missed[kBoardPoints];
+    const int k = MissedDefences(side, root_, rootCount_, missed);
+    if (Halted()) return PASS;
+    for (int i = 0; i < k; ++i) root_[rootCount_++] = missed[i];
+    if (rootCount_ == 0) rootCount_ = Candidates(side, nullptr, root_);
+  }
   if (!g_.m_rootMoves.empty()) {
     uint8_t named[kBoardPoints];
     int n = 0;
@@ -259,46 +267,58 @@ int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply, bool mayW
   // 7. The moves, best first; a quiet node searches only the best few.
   ScoredMove moves[kBoardPoints];
   int n = Candidates(side, threatened ? &def : nullptr, moves);
-  if (n == 0) return threatened ? -(kWin - (ply + 20)) : Evaluate(side);
   Order(moves, n, side, ply, tableMove);
   if (!threatened) n = std::min(n, Width(depth));
 
   // 8. The loop: the first move with the full window, the rest with a null
   // window and again when they beat alpha. (Reducing late quiet moves a ply
-  // lost strength: the best few are searched in full.)
+  // lost strength: the best few are searched in full.) True on a cut-off.
   const int alphaIn = alpha;
   int best = -kWin - 1;
-  int bestMove = moves[0].p;
-  for (int i = 0; i < n; ++i) {
-    const int m = moves[i].p;
-    g_.XlPutStone(m, side);
-    int v;
-    if (i == 0) {
-      v = -Node(opp, depth - 1, -beta, -alpha, ply + 1, threatened);
-    } else {
-      v = -Node(opp, depth - 1, -alpha - 1, -alpha, ply + 1, threatened);
-      if (!Halted() && v > alpha && v < beta)
+  int bestMove = n > 0 ? moves[0].p : PASS;
+  int searched = 0;
+  auto loop = [&](const ScoredMove* list, int count) {
+    for (int i = 0; i < count; ++i) {
+      const int m = list[i].p;
+      g_.XlPutStone(m, side);
+      int v;
+      if (searched++ == 0) {
         v = -Node(opp, depth - 1, -beta, -alpha, ply + 1, threatened);
-    }
-    g_.XlRemoveStone();
-    if (Halted()) return 0;
-    if (v > best) {
+      } else {
+        v = -Node(opp, depth - 1, -alpha - 1, -alpha, ply + 1, threatened);
+        if (!Halted() && v > alpha && v < beta)
+          v = -Node(opp, depth - 1, -beta, -alpha, ply + 1, threatened);
+      }
+      g_.XlRemoveStone();
+      if (Halted()) return true;
+      if (v <= best) continue;
       best = v;
       bestMove = m;
-      if (v > alpha) {
-        alpha = v;
-        NotePv(ply, m);
-        if (v >= beta) {
-          if (killers_[ply][0] != m) {
-            killers_[ply][1] = killers_[ply][0];
-            killers_[ply][0] = static_cast<uint8_t>(m);
-          }
-          history_[side][m] += static_cast<uint32_t>(std::max(depth, 1) * std::max(depth, 1));
-          break;
-        }
+      if (v <= alpha) continue;
+      alpha = v;
+      NotePv(ply, m);
+      if (v < beta) continue;
+      if (killers_[ply][0] != m) {
+        killers_[ply][1] = killers_[ply][0];
+        killers_[ply][0] = static_cast<uint8_t>(m);
       }
+      history_[side][m] += static_cast<uint32_t>(std::max(depth, 1) * std::max(depth, 1));
+      return true;
     }
+    return false;
+  };
+  if (loop(moves, n) && Halted()) return 0;
+
+  // 9. A threatened side that lost with every marked defence tries the
+  // defences the table missed before the loss counts as proven.
+  if (threatened && best < beta && (searched == 0 || IsLoss(best))) {
+    ScoredMove missed[kBoardPoints];
+    const int k = MissedDefences(side, moves, n, missed);
+    if (Halted()) return 0;
+    Order(missed, k, side, ply, tableMove);
+    if (loop(missed, k) && Halted()) return 0;
   }
+  if (searched == 0) return threatened ? -(kWin - (ply + 20)) : Evaluate(side);
   const int flag = best >= beta ? kLower : best > alphaIn ? kExact : kUpper;
   Store(depth, ply, best, flag, bestMove);
   return best;
@@ -349,6 +369,25 @@ int PvsSearch::Candidates(int side, const DefTable* def, ScoredMove* out) {
     n = kept;
   }
   return n;
+}
+
+int PvsSearch::MissedDefences(int side, const ScoredMove* searched, int n, ScoredMove* out) {
+  const int opp = OPP(side);
+  ScoredMove all[kBoardPoints];
+  const int count = Candidates(side, nullptr, all);
+  int k = 0;
+  for (int i = 0; i < count && !Halted(); ++i) {
+    const int p = all[i].p;
+    bool seen = false;
+    for (int j = 0; j < n && !seen; ++j) seen = searched[j].p == p;
+    if (seen) continue;
+    g_.XlPutStone(p, side);
+    g_._vc4_limit = kNodeVc4Nodes;
+    const bool stops = g_.HasWinningPoint(side) || !IsProvenWin(g_.QVC4(opp, nullptr));
+    g_.XlRemoveStone();
+    if (stops) out[k++] = all[i];
+  }
+  return k;
 }
 
 void PvsSearch::Order(ScoredMove* moves, int n, int side, int ply, uint8_t tableMove) const {

@@ -88,6 +88,12 @@ class PvsSearch {
   // Empty points side may play, scored; with def only the defences against
   // the opponent's win by fours and side's own fours. The count.
   int Candidates(int side, const DefTable* def, ScoredMove* out);
+  // The defences against the opponent's win by fours that the table missed:
+  // the candidates beyond searched[0..n) after which the opponent wins by
+  // fours no longer (or the side has a five to make). The table follows
+  // one chain of fours, so a stone that, say, turns one of the side's
+  // forced blocks into a four of its own stops the win unmarked. The count.
+  int MissedDefences(int side, const ScoredMove* searched, int n, ScoredMove* out);
   // Sorts moves by score, the table's move first, then the killers of ply.
   void Order(ScoredMove* moves, int n, int side, int ply, uint8_t tableMove) const;
   static int Width(int depth);

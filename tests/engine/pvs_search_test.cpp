@@ -111,6 +111,35 @@ TEST_F(PvsSearchTest, StopsTheOpponentsWinsByFoursAndByThrees) {
   }
 }
 
+TEST_F(PvsSearchTest, AWinIsNotClaimedPastADefenceTheTableMissed) {
+  // Black to move. After 6,7 Black would win by fours if White passed, and
+  // the defence table of that chain lacks 7,9, which stops it: White's
+  // three 5,7 6,8 7,9 turns the forced block at 8,10 into a four. Searching
+  // the marked defences alone "proved" a win for Black at depth 4.
+  const POSFORMAT record = Record("7,7 6,6 8,7 7,5 7,8 5,7 8,4 6,9 8,8 6,8");
+  const int threat = MAKEPOS(6, 7), missed = MAKEPOS(7, 9);
+  Play(record, threat);
+  DefTable def{};
+  g._vc4_limit = MAX_VC4_NODE;
+  ASSERT_TRUE(IsProvenWin(g.QVC4(Black, &def)));
+  ASSERT_FALSE(def[White][missed]);
+  ASSERT_TRUE(g.XlPutStone(missed, White));
+  g._vc4_limit = MAX_VC4_NODE;
+  ASSERT_FALSE(IsProvenWin(g.QVC4(Black, nullptr)));
+
+  Prepare(false, 300, 3000);
+  EXPECT_TRUE(PosInBoard(Move(record)));
+  ASSERT_FALSE(reports.empty());
+  EXPECT_GE(search.CompletedDepth(), 6);
+  for (const IterationReport& r : reports) EXPECT_FALSE(PvsSearch::IsWin(r.value)) << r.depth;
+  // White, held to the marked defences and its fours, would see a loss;
+  // with the one the table missed it holds.
+  Prepare(false, 300, 3000);
+  EXPECT_TRUE(PosInBoard(Move(Record("7,7 6,6 8,7 7,5 7,8 5,7 8,4 6,9 8,8 6,8 6,7"))));
+  ASSERT_FALSE(reports.empty());
+  EXPECT_FALSE(PvsSearch::IsLoss(reports.back().value));
+}
+
 TEST_F(PvsSearchTest, BlackKeepsOffForbiddenPointsUnderTheRule) {
   // Black's open twos cross at 7,7: a double three. Without the rule it
   // wins there (White has no four); with the rule Black may not play it.
