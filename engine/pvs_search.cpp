@@ -406,7 +406,10 @@ void PvsSearch::Order(ScoredMove* moves, int n, int side, int ply, uint8_t table
   SortByKey(moves, keys, n);
 }
 
-int PvsSearch::Width(int depth) { return depth >= 6 ? 20 : depth >= 3 ? 14 : 10; }
+// Wider lists play better at a second a move than the deeper search of
+// narrower ones, up to a point. Against Wine, 200 games from near openings
+// each: 20/14/10 75.5 %, 28/22/14 77.5 %, 36/28/18 80 %; 48/36/24 73 % of 100.
+int PvsSearch::Width(int depth) { return depth >= 6 ? 36 : depth >= 3 ? 28 : 18; }
 
 bool PvsSearch::Legal(int side, int p) {
   return PosInBoard(p) && g_._layer1[p] == EmptyPoint && !(side == Black && g_.XlIsF(p));
