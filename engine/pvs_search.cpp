@@ -409,8 +409,8 @@ void PvsSearch::Order(ScoredMove* moves, int n, int side, int ply, uint8_t table
 // Wider lists than 20/14/10 did a little better at a second a move than the
 // deeper search of narrower ones, up to a point. Against Wine from near
 // openings: 20/14/10 74 % of 300 games, 24/18/12 to 36/28/18 78 % of 900,
-// 48/36/24 73 % of 100; from random openings 36/28/18 was level (66 % of
-// 250 against 67.6 %). The gain is within the noise of such runs.
+// 48/36/24 73 % of 100; from random openings 36/28/18 was level (65.3 %
+// of 300 against 67 %). The gain is within the noise of such runs.
 int PvsSearch::Width(int depth) { return depth >= 6 ? 36 : depth >= 3 ? 28 : 18; }
 
 bool PvsSearch::Legal(int side, int p) {
