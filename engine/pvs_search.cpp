@@ -275,7 +275,7 @@ int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply, bool mayW
   // lost strength: the best few are searched in full.) True on a cut-off.
   const int alphaIn = alpha;
   int best = -kWin - 1;
-  int bestMove = n > 0 ? moves[0].p : PASS;
+  int bestMove = PASS;  // the first move searched beats best at once
   int searched = 0;
   auto loop = [&](const ScoredMove* list, int count) {
     for (int i = 0; i < count; ++i) {

@@ -15,18 +15,27 @@ uint32_t SeedMix(uint32_t x) {
   return x;
 }
 
+namespace {
+
+// An opening's next stone: a point drawn by state on the square of points
+// within reach of the centre, placed unless it is taken already.
+void DrawStone(POSFORMAT& record, uint32_t& state, int reach) {
+  state = SeedMix(state + 1);
+  const uint32_t side = static_cast<uint32_t>(2 * reach + 1);
+  const int p = MAKEPOS(7 - reach + static_cast<int>(state % side),
+                        7 - reach + static_cast<int>((state >> 8) % side));
+  for (int i = 0; i < record.num; ++i)
+    if (record.pos[i] == p) return;
+  record.pos[record.num++] = static_cast<uint8_t>(p);
+}
+
+}  // namespace
+
 POSFORMAT RandomOpening(uint32_t seed, int stones) {
   POSFORMAT record;
-  if (stones < 0) stones = 0;
   if (stones > 8) stones = 8;
   uint32_t state = SeedMix(seed + 0x9E3779B9u);
-  while (record.num < stones) {
-    state = SeedMix(state + 1);
-    const int p = MAKEPOS(4 + static_cast<int>(state % 7), 4 + static_cast<int>((state >> 8) % 7));
-    bool used = false;
-    for (int i = 0; i < record.num; ++i) used |= record.pos[i] == p;
-    if (!used) record.pos[record.num++] = static_cast<uint8_t>(p);
-  }
+  while (record.num < stones) DrawStone(record, state, 3);
   return record;
 }
 
@@ -36,17 +45,7 @@ POSFORMAT NearOpening(uint32_t seed, int stones) {
   if (stones > 8) stones = 8;
   record.pos[record.num++] = static_cast<uint8_t>(MAKEPOS(7, 7));
   uint32_t state = SeedMix(seed + 0x7F4A7C15u);
-  while (record.num < stones) {
-    state = SeedMix(state + 1);
-    const int reach = record.num == 1 ? 1 : 2;
-    const int side = 2 * reach + 1;
-    const int x = 7 - reach + static_cast<int>(state % static_cast<uint32_t>(side));
-    const int y = 7 - reach + static_cast<int>((state >> 8) % static_cast<uint32_t>(side));
-    const int p = MAKEPOS(x, y);
-    bool used = false;
-    for (int i = 0; i < record.num; ++i) used |= record.pos[i] == p;
-    if (!used) record.pos[record.num++] = static_cast<uint8_t>(p);
-  }
+  while (record.num < stones) DrawStone(record, state, record.num == 1 ? 1 : 2);
   return record;
 }
 
