@@ -21,7 +21,8 @@ std::string LineText(const std::vector<uint8_t>& line) {
 VctLimits LimitsFor(int64_t budgetMs, uint32_t nodesPerMs, int depth) {
   VctLimits limits;
   limits.depth = depth;
-  const int64_t nodes = std::clamp<int64_t>(budgetMs * nodesPerMs, 200, 4'000'000);
+  const int64_t nodes =
+      std::clamp<int64_t>(budgetMs * nodesPerMs, 200, TournamentPlayer::kMaxVctNodes);
   limits.nodes = static_cast<uint32_t>(nodes);
   return limits;
 }
@@ -46,7 +47,7 @@ int TournamentPlayer::Think(const POSFORMAT& record, int64_t budgetMs, const Mes
   const int side = getSIDE(record.num);
   if (record.num < 4 || g.HasWinningPoint(side) || g.HasWinningPoint(OPP(side)))
     return search_->Search(record);
-  const auto started = SearchLimits::Clock::now();
+  const auto started = g.Now();  // the engine's clock, which tests set
   const auto searchDeadline = g.Deadline();
   auto share = [&](int percent) {
     return std::min(searchDeadline, started + std::chrono::milliseconds(budgetMs * percent / 100));
@@ -68,10 +69,32 @@ int TournamentPlayer::Think(const POSFORMAT& record, int64_t budgetMs, const Mes
 
   // 3. The opponent's win by threes and fours if the side passed: only the
   // moves that stop it are searched. None found: the game is lost against
-  // best play, and the search picks the stubbornest move among all.
+  // best play, and the search picks the stubbornest move among all. The
+  // moves the budget left undecided are asked again with kDefenceGrowth
+  // times the budget while the share of time lasts (a defence that only
+  // looks like one is often refuted a little deeper); a pass cut short
+  // keeps what the passes before it found, and so does a pass that refutes
+  // every move left: those held out longest, against an opponent who may
+  // not find the win either.
   g.SetDeadline(share(kDefenceShare));
-  const VctDefences defences =
-      vct_->RootDefences(side, LimitsFor(budgetMs, kDefenceNodesPerMs, kVctDepth));
+  VctLimits limits = LimitsFor(budgetMs, kDefenceNodesPerMs, kVctDepth);
+  VctDefences defences = vct_->RootDefences(side, limits);
+  for (int pass = 1;
+       pass < kDefencePasses && defences.threat == VctVerdict::kWin && !defences.undecided.empty();
+       ++pass) {
+    limits.nodes = static_cast<uint32_t>(
+        std::min<uint64_t>(uint64_t{limits.nodes} * kDefenceGrowth, kMaxVctNodes));
+    const VctDefences again = vct_->RootDefences(side, limits, defences.undecided);
+    if (again.threat != VctVerdict::kWin) break;
+    if (again.moves.empty() && defences.moves.size() == defences.undecided.size()) break;
+    std::vector<uint8_t> kept;
+    for (const uint8_t m : defences.moves)
+      if (!std::binary_search(defences.undecided.begin(), defences.undecided.end(), m) ||
+          std::binary_search(again.moves.begin(), again.moves.end(), m))
+        kept.push_back(m);
+    defences.moves = std::move(kept);
+    defences.undecided = again.undecided;
+  }
   g.SetDeadline(searchDeadline);
   g.ClearTimeOutUnlessStopped();
   if (defences.threat == VctVerdict::kWin && !defences.moves.empty()) {

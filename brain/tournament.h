@@ -6,7 +6,9 @@
 //   Think ............ 1. set-up and the record, 2. a win by threes and fours,
 //                      3. the opponent's: its defences become the root moves,
 //                      4. the principal variation search
-//   Budgets .......... kOwnVctNodesPerMs, kDefenceNodesPerMs, kVctDepth
+//   Budgets .......... kOwnVctNodesPerMs, kDefenceNodesPerMs, kVctDepth;
+//                      kDefencePasses, kDefenceGrowth: undecided defences
+//                      asked again
 //
 // The engine keeps its tables between the moves of a game, and so does the
 // threat-space search.
@@ -57,6 +59,11 @@ class TournamentPlayer {
   static constexpr uint32_t kOwnVctNodesPerMs = 80;
   static constexpr uint32_t kDefenceNodesPerMs = 12;
   static constexpr int kVctDepth = 8;
+  static constexpr uint32_t kMaxVctNodes = 4'000'000;  // a question's budget at most
+  // Passes over the opponent's undecided defences, and the budget's growth
+  // from one pass to the next.
+  static constexpr int kDefencePasses = 3;
+  static constexpr uint32_t kDefenceGrowth = 4;
 
  private:
   GameInfo& engine_;

@@ -163,15 +163,21 @@ VctDefences ThreatSpaceSearch::RootDefences(int side, const VctLimits& limits,
     if (g_.Stopping()) {
       out.threat = VctVerdict::kUnknown;
       out.moves.clear();
+      out.undecided.clear();
       out.complete = false;
       return out;
     }
     if (v == VctVerdict::kWin) continue;
-    if (v == VctVerdict::kUnknown) out.complete = false;
+    if (v == VctVerdict::kUnknown) {
+      out.complete = false;
+      out.undecided.push_back(static_cast<uint8_t>(r));
+    }
     out.moves.push_back(static_cast<uint8_t>(r));
   }
-  std::sort(out.moves.begin(), out.moves.end());
-  out.moves.erase(std::unique(out.moves.begin(), out.moves.end()), out.moves.end());
+  for (auto* list : {&out.moves, &out.undecided}) {
+    std::sort(list->begin(), list->end());
+    list->erase(std::unique(list->begin(), list->end()), list->end());
+  }
   return out;
 }
 

@@ -71,6 +71,9 @@ struct VctDefences {
   // With threat kWin: the side's moves after which no win of the opponent is
   // proven, by packed point. Empty: no defence was found (lost).
   std::vector<uint8_t> moves;
+  // The moves of moves that the budget left undecided (neither a proven win
+  // of the opponent after them nor none within the depth), by packed point.
+  std::vector<uint8_t> undecided;
   // Every candidate move was decided within the budget (none left unknown).
   bool complete = false;
   bool OpponentHasNoVct() const { return threat == VctVerdict::kNoWin; }

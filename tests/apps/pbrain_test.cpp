@@ -938,6 +938,53 @@ TEST(pbrainTournament, TablesThatDoNotFitLeaveTheEnginesClockSearchToPlay) {
   SetEngineLogSink(nullptr);
 }
 
+TEST(pbrainTournament, DefencesLeftUndecidedAreAskedAgainWithLargerBudgets) {
+  // White to move; Black threatens a win by threes and fours. At a second's
+  // budget the first question leaves moves undecided, and they are asked
+  // again on larger budgets (time stands still here: the budgets decide).
+  const struct {
+    const char* name;
+    const char* record;
+    const char* move;
+    const char* message;
+  } cases[] = {
+      // (5,5) stands beside (9,5) at first and falls on a larger budget.
+      {"a false defence falls", "7,6 6,8 8,5 6,7 7,5 7,7 6,5", "9,5", "1 defences, 9,5"},
+      // (11,4) alone stands at first and falls too: the game is lost, and
+      // the move that held out longest is played.
+      {"the last defence is kept", "7,4 8,9 8,4 9,4 8,5 8,3 7,2 7,3 6,3 5,2 6,6", "11,4",
+       "1 defences, 11,4"},
+  };
+  SetEngineLogSink([](const std::string&) {});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameInfo g;
+    const auto t0 = SearchLimits::Clock::time_point{} + std::chrono::hours(1);
+    g.SetClock([&] { return t0; });
+    TournamentPlayer player(g, [](uint64_t) { return true; });
+    POSFORMAT record;
+    std::istringstream in(c.record);
+    for (std::string text; in >> text;) {
+      int q = PASS;
+      std::string error;
+      ASSERT_TRUE(ParsePoint(text, q, error)) << error;
+      record.pos[record.num++] = static_cast<uint8_t>(q);
+    }
+    SearchLimits limits = SearchLimits::ForLevel(4, false);
+    limits.nodes = UINT32_MAX;
+    limits.clockDeepening = true;
+    limits.depthCap = 2;
+    limits.deadline = t0 + std::chrono::milliseconds(1000);
+    g.PrepareSearch(limits);
+    std::vector<std::string> messages;
+    const int p = player.Think(record, 1000, [&](const std::string& m) { messages.push_back(m); });
+    EXPECT_EQ(PointText(p), c.move);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(c.message), std::string::npos) << messages[0];
+  }
+  SetEngineLogSink(nullptr);
+}
+
 TEST(pbrainTime, TheBudgetStaysWithinTheTurnAndTheMatchTime) {
   // 1. Anchors.
   BrainSettings s;

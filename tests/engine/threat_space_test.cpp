@@ -786,6 +786,9 @@ constexpr const char* kCrossroads = "7,7 6,8 5,5 8,8 5,8 5,7 4,6 7,9 6,4 3,7";
 // White to move, and lost: Black wins by threes and fours if White passes,
 // and after most White moves.
 constexpr const char* kEarlyLoss = "7,7 5,6 5,9 8,5 6,9";
+// White to move in a played game: Black threatens a win by threes and fours.
+// On a small budget (5,5) looks like a defence too; a larger one refutes it.
+constexpr const char* kFalseDefence = "7,6 6,8 8,5 6,7 7,5 7,7 6,5";
 
 TEST(ThreatSpacePlayed, WhiteWinsAfterTheNaturalMoveNotAfterTheDefence) {
   GameInfo& g = Engine();
@@ -808,6 +811,28 @@ TEST(ThreatSpacePlayed, WhiteWinsAfterTheNaturalMoveNotAfterTheDefence) {
   const VctDefences d = s.RootDefences(Black, Limits(3), {MAKEPOS(7, 6), MAKEPOS(9, 7)});
   EXPECT_EQ(d.threat, VctVerdict::kWin);
   EXPECT_EQ(d.moves, std::vector<uint8_t>{MAKEPOS(9, 7)});
+}
+
+TEST(ThreatSpacePlayed, ADefenceTheBudgetLeftUndecidedIsListedAsSuch) {
+  GameInfo& g = Engine();
+  ThreatSpaceSearch& s = Search();
+  Play(g, kFalseDefence, false);
+  ASSERT_EQ(getSIDE(g._num), White);
+  const uint8_t p55 = MAKEPOS(5, 5), p95 = MAKEPOS(9, 5);
+  s.ClearTable();
+  const VctDefences small = s.RootDefences(White, Limits(8, 12'000, 2'000));
+  ASSERT_EQ(small.threat, VctVerdict::kWin);
+  EXPECT_FALSE(small.complete);
+  EXPECT_EQ(small.moves, (std::vector<uint8_t>{p55, p95}));
+  ASSERT_FALSE(small.undecided.empty());
+  EXPECT_TRUE(std::includes(small.moves.begin(), small.moves.end(), small.undecided.begin(),
+                            small.undecided.end()))
+      << "an undecided move is still one of the defences";
+  EXPECT_NE(std::find(small.undecided.begin(), small.undecided.end(), p55), small.undecided.end());
+  // Asked again with four times the budget, (5,5) is refuted.
+  const VctDefences larger = s.RootDefences(White, Limits(8, 48'000, 2'000), small.undecided);
+  ASSERT_EQ(larger.threat, VctVerdict::kWin);
+  EXPECT_EQ(std::find(larger.moves.begin(), larger.moves.end(), p55), larger.moves.end());
 }
 
 TEST(ThreatSpacePlayed, BlackWinsUnlessWhiteFindsTheOneDefence) {
