@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "brain/protocol.h"
 
@@ -86,12 +87,14 @@ int TournamentPlayer::Think(const POSFORMAT& record, int64_t budgetMs, const Mes
         std::min<uint64_t>(uint64_t{limits.nodes} * kDefenceGrowth, kMaxVctNodes));
     const VctDefences again = vct_->RootDefences(side, limits, defences.undecided);
     if (again.threat != VctVerdict::kWin) break;
-    if (again.moves.empty() && defences.moves.size() == defences.undecided.size()) break;
-    std::vector<uint8_t> kept;
-    for (const uint8_t m : defences.moves)
-      if (!std::binary_search(defences.undecided.begin(), defences.undecided.end(), m) ||
-          std::binary_search(again.moves.begin(), again.moves.end(), m))
-        kept.push_back(m);
+    // The moves decided before, and those of the asked ones still standing
+    // (all lists are sorted).
+    std::vector<uint8_t> decided, kept;
+    std::set_difference(defences.moves.begin(), defences.moves.end(), defences.undecided.begin(),
+                        defences.undecided.end(), std::back_inserter(decided));
+    std::set_union(decided.begin(), decided.end(), again.moves.begin(), again.moves.end(),
+                   std::back_inserter(kept));
+    if (kept.empty()) break;
     defences.moves = std::move(kept);
     defences.undecided = again.undecided;
   }

@@ -31,6 +31,7 @@
 #include "engine/board.h"
 #include "engine/engine_log.h"
 #include "engine/game_info.h"
+#include "tests/engine/position.h"
 
 namespace gomoku {
 namespace {
@@ -962,14 +963,7 @@ TEST(pbrainTournament, DefencesLeftUndecidedAreAskedAgainWithLargerBudgets) {
     const auto t0 = SearchLimits::Clock::time_point{} + std::chrono::hours(1);
     g.SetClock([&] { return t0; });
     TournamentPlayer player(g, [](uint64_t) { return true; });
-    POSFORMAT record;
-    std::istringstream in(c.record);
-    for (std::string text; in >> text;) {
-      int q = PASS;
-      std::string error;
-      ASSERT_TRUE(ParsePoint(text, q, error)) << error;
-      record.pos[record.num++] = static_cast<uint8_t>(q);
-    }
+    const POSFORMAT record = test::RecordOf(test::ParsePoints(c.record));
     SearchLimits limits = SearchLimits::ForLevel(4, false);
     limits.nodes = UINT32_MAX;
     limits.clockDeepening = true;
