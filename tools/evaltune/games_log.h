@@ -1,0 +1,26 @@
+// Reading the games logs of gomoku-referee (--games-log) back as games.
+//
+//   LoggedGame ........ the moves, the opening's stones and the winner
+//   ReadGamesLog ...... every game line of a log; a line that is not one is
+//                       named in the errors (log name and line number) and
+//                       skipped, the rest is read
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "engine/board.h"
+
+namespace gomoku::evaltune {
+
+struct LoggedGame {
+  POSFORMAT record;
+  int openingStones = 0;
+  int winner = -1;  // Black, White, or -1 for a draw
+};
+
+void ReadGamesLog(std::istream& in, const std::string& name, std::vector<LoggedGame>* games,
+                  std::vector<std::string>* errors);
+
+}  // namespace gomoku::evaltune
