@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 
 #include "engine/sort_by_key.h"
@@ -13,22 +12,12 @@ namespace {
 
 // --- Weights ------------------------------------------------------------------
 // By point code (FMP_*): what a stone of the side on an empty point would
-// make. Black's forbidden shapes weigh nothing under the rule. The quiet
-// codes (one to d4p) are fitted to game results: gomoku-evaltune's logistic
-// regression of who won on the counts of the side to move and of the
-// opponent, over the quiet positions of some 3,200 distinct games of this
-// engine and Wine at 1 s a move from random openings, one logit = 137
-// points. The side to move's threes that join another line (3p, 33) weigh
-// far more than the opponent's: it plays them first. The four-class codes
-// are never quiet (the search proves or answers them), so they keep set
-// values (those set before, doubled). The hand-set weights before (1 4 5 12
-// 18 26 70 20 30, half as much for the opponent) predicted the results worse
-// (log-loss 0.55 against 0.49 on the same positions); against Wine at 1 s a
-// move they scored 66.3 % of 900 games, these 68.1 % of the same openings.
+// make. The side to move plays its threats first, so they weigh more than
+// the opponent's. Black's forbidden shapes weigh nothing under the rule.
 // clang-format off
-//                               -  1  2  d3  pp   3   3p   33  d4 d4p  -   43  433   44    4     5  L  F
-constexpr int kOwnValue[18]   = {0, 3, 9, 10, 31, 36, 122, 512, 33, 62, 0, 300, 320, 320, 400, 1200, 0, 0};
-constexpr int kTheirValue[18] = {0, 3, 6, 13, 27, 36,  41,  12, 27, 38, 0, 150, 160, 160, 200,  600, 0, 0};
+//                               -  1  2 d3  pp   3  3p   33  d4 d4p  -   43  433   44    4    5  L  F
+constexpr int kOwnValue[18]   = {0, 1, 4, 5, 12, 18, 26,  70, 20, 30, 0, 150, 160, 160, 200, 600, 0, 0};
+constexpr int kTheirValue[18] = {0, 1, 2, 3,  6,  9, 13,  35, 10, 15, 0,  75,  80,  80, 100, 300, 0, 0};
 // Move scores: what a stone makes for the side, and what it takes from the
 // opponent (the opponent's code on the same point).
 constexpr int kMakes[18]      = {0, 1, 4, 5, 10, 16, 22,  80, 18, 26, 0, 400, 420, 420, 500, 20000, 0, 0};
@@ -139,18 +128,6 @@ int PvsSearch::Search(const POSFORMAT& record) {
       for (int j = 0; j < rootCount_; ++j)
         if (root_[j].p == named[i]) score = root_[j].score;
       root_[kept++] = ScoredMove{named[i], score};
-    }
-    if (kept > 0) rootCount_ = kept;
-  }
-  if (record.num == 1) {
-    // A first stone is answered next to it: a reply farther off leaves
-    // Black a free move, which the static value, fitted to positions of
-    // several stones, does not see on a board of one.
-    const int x = POSX(record.pos[0]), y = POSY(record.pos[0]);
-    int kept = 0;
-    for (int i = 0; i < rootCount_; ++i) {
-      const int p = root_[i].p;
-      if (std::abs(POSX(p) - x) <= 1 && std::abs(POSY(p) - y) <= 1) root_[kept++] = root_[i];
     }
     if (kept > 0) rootCount_ = kept;
   }
