@@ -11,6 +11,11 @@
 // value's tables. Identical games (brains that play alike replay them) count
 // once; --holdout fits on three games in four and reports the log-loss on
 // the fourth.
+//
+// A better fit of the results is not yet a stronger engine: weights fitted to
+// games from random openings (stones scattered) predicted them better but
+// lost from the near openings, where the stones stand close as in real
+// games. Measure fitted weights against both with gomoku-referee.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
