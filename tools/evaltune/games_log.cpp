@@ -55,7 +55,7 @@ void ReadGamesLog(std::istream& in, const std::string& name, std::vector<LoggedG
       continue;
     }
     game.openingStones = static_cast<int>(opening);
-    game.winner = winner == "black" ? Black : winner == "white" ? White : -1;
+    game.winner = winner == "black" ? Black : winner == "white" ? White : kNoWinner;
     games->push_back(game);
   }
 }

@@ -14,10 +14,13 @@
 
 namespace gomoku::evaltune {
 
+// The winner of a drawn game.
+inline constexpr int kNoWinner = -1;
+
 struct LoggedGame {
   POSFORMAT record;
   int openingStones = 0;
-  int winner = -1;  // Black, White, or -1 for a draw
+  int winner = kNoWinner;  // Black, White or kNoWinner
 };
 
 void ReadGamesLog(std::istream& in, const std::string& name, std::vector<LoggedGame>* games,

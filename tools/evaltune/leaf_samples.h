@@ -18,10 +18,9 @@
 #include "engine/board.h"
 #include "engine/game_info.h"
 #include "engine/patterns.h"
+#include "tools/evaltune/games_log.h"
 
 namespace gomoku::evaltune {
-
-inline constexpr int kNoWinner = -1;
 
 struct LeafSample {
   std::array<int, kPointCodes> own{};

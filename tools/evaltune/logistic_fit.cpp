@@ -11,7 +11,7 @@ namespace {
 double Sigmoid(double z) { return 1.0 / (1.0 + std::exp(-z)); }
 
 // Solves a x = b for the symmetric positive definite a (n x n, row-major)
-// by Gaussian elimination with partial pivoting; a and b are overwritten.
+// by Gaussian elimination with partial pivoting, on copies of a and b.
 std::vector<double> Solve(std::vector<double> a, std::vector<double> b, size_t n) {
   for (size_t c = 0; c < n; ++c) {
     size_t pivot = c;

@@ -106,8 +106,7 @@ void AddLog(std::istream& in, const std::string& name, GameInfo& g, const Option
       continue;
     }
     const int from = std::max(game.openingStones, o.fromPly);
-    const int winner = game.winner < 0 ? kNoWinner : game.winner;
-    std::vector<LeafSample> samples = GameSamples(g, game.record, winner, from);
+    std::vector<LeafSample> samples = GameSamples(g, game.record, game.winner, from);
     std::vector<LeafSample>& into = o.holdout && read->games % 4 == 3 ? *held : *fit;
     into.insert(into.end(), samples.begin(), samples.end());
     ++read->games;
