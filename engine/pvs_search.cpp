@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/sort_by_key.h"
@@ -13,10 +14,13 @@ namespace {
 // --- Weights ------------------------------------------------------------------
 // By point code (FMP_*): what a stone of the side on an empty point would
 // make. The side to move plays its threats first, so they weigh more than
-// the opponent's. Black's forbidden shapes weigh nothing under the rule.
+// the opponent's; most of all a point where it makes a three that joins
+// another line (3p) or a double three (33): with the move, that is one stone
+// from a four-three or a win by threes (the fit of played games weighs them
+// higher still). Black's forbidden shapes weigh nothing under the rule.
 // clang-format off
 //                               -  1  2 d3  pp   3  3p   33  d4 d4p  -   43  433   44    4    5  L  F
-constexpr int kOwnValue[18]   = {0, 1, 4, 5, 12, 18, 26,  70, 20, 30, 0, 150, 160, 160, 200, 600, 0, 0};
+constexpr int kOwnValue[18]   = {0, 1, 4, 5, 12, 18, 60, 200, 20, 30, 0, 150, 160, 160, 200, 600, 0, 0};
 constexpr int kTheirValue[18] = {0, 1, 2, 3,  6,  9, 13,  35, 10, 15, 0,  75,  80,  80, 100, 300, 0, 0};
 // Move scores: what a stone makes for the side, and what it takes from the
 // opponent (the opponent's code on the same point).
@@ -128,6 +132,18 @@ int PvsSearch::Search(const POSFORMAT& record) {
       for (int j = 0; j < rootCount_; ++j)
         if (root_[j].p == named[i]) score = root_[j].score;
       root_[kept++] = ScoredMove{named[i], score};
+    }
+    if (kept > 0) rootCount_ = kept;
+  }
+  if (record.num == 1) {
+    // A first stone is answered next to it: a reply farther off leaves
+    // Black a free move, which the static value, weighed on positions of
+    // several stones, does not see on a board of one.
+    const int x = POSX(record.pos[0]), y = POSY(record.pos[0]);
+    int kept = 0;
+    for (int i = 0; i < rootCount_; ++i) {
+      const int p = root_[i].p;
+      if (std::abs(POSX(p) - x) <= 1 && std::abs(POSY(p) - y) <= 1) root_[kept++] = root_[i];
     }
     if (kept > 0) rootCount_ = kept;
   }

@@ -15,7 +15,10 @@
 // A better fit of the results is not yet a stronger engine: weights fitted to
 // games from random openings (stones scattered) predicted them better but
 // lost from the near openings, where the stones stand close as in real
-// games. Measure fitted weights against both with gomoku-referee.
+// games. The fit's largest changes alone (the side to move's threes that join
+// another line, and its double threes, weighing more) did gain there, and are
+// the search's weights. Measure fitted weights against both with
+// gomoku-referee.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
