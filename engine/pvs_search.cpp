@@ -18,6 +18,9 @@ namespace {
 // another line (3p) or a double three (33): with the move, that is one stone
 // from a four-three or a win by threes (the fit of played games weighs them
 // higher still). Black's forbidden shapes weigh nothing under the rule.
+// The balance of the two tables is a sharp optimum: with the search playing
+// White, Black's shapes weighing 150 %, 70 % or 40 % of these cost White
+// 16, 36 and 26 points of its score against Wine.
 // clang-format off
 //                               -  1  2 d3  pp   3  3p   33  d4 d4p  -   43  433   44    4    5  L  F
 constexpr int kOwnValue[18]   = {0, 1, 4, 5, 12, 18, 60, 200, 20, 30, 0, 150, 160, 160, 200, 600, 0, 0};
@@ -271,6 +274,9 @@ int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply, bool mayW
   if (Halted()) return 0;
 
   // 5. The opponent would win by fours if the side passed: only defences.
+  // (Asking the threat-space search here as well, at the first plies with a
+  // few hundred nodes a question, cost a ply and found almost no win: the
+  // root asks it once a move.)
   DefTable def;
   std::memset(def, 0, sizeof def);
   g_._vc4_limit = kNodeVc4Nodes;
@@ -426,7 +432,9 @@ void PvsSearch::Order(ScoredMove* moves, int n, int side, int ply, uint8_t table
 // deeper search of narrower ones, up to a point. Against Wine from near
 // openings: 20/14/10 74 % of 300 games, 24/18/12 to 36/28/18 78 % of 900,
 // 48/36/24 73 % of 100; from random openings 36/28/18 was level (65.3 %
-// of 300 against 67 %). The gain is within the noise of such runs.
+// of 300 against 67 %). The gain is within the noise of such runs. Not
+// cutting the reply right after the root move to the width (up to 48 or 80)
+// lost 10 points over 150 games.
 int PvsSearch::Width(int depth) { return depth >= 6 ? 36 : depth >= 3 ? 28 : 18; }
 
 bool PvsSearch::Legal(int side, int p) {
