@@ -17,7 +17,10 @@ namespace {
 // the opponent's; most of all a point where it makes a three that joins
 // another line (3p) or a double three (33): with the move, that is one stone
 // from a four-three or a win by threes (the fit of played games weighs them
-// higher still). Black's forbidden shapes weigh nothing under the rule.
+// higher still). Between these and the old 26 and 70, 45 and 150 traded
+// one opening set for the other against Wine: +1.8 +- 1.5 points over 1,000
+// games from near openings, -2.3 +- 2.2 over 350 from random ones; 90 and
+// 300 lost 10 points. Black's forbidden shapes weigh nothing under the rule.
 // The balance of the two tables is a sharp optimum: with the search playing
 // White, Black's shapes weighing 150 %, 70 % or 40 % of these cost White
 // 16, 19 and 24 points of its score against Wine (50 to 70 games each,
