@@ -297,6 +297,7 @@ void GomocupBrain::HandleInfo(const std::string& args) {
       {"game_type", 0, 3, "0..3"},
       {"rule", 0, 15, "a rule bitmask 0..15"},
       {"gomoku_level", -1, 4, "-1 (time mode) or a level 0..4"},
+      {"opening_book", 0, 1, "0 (off) or 1 (on)"},
   };
   const bool timeKey = key == "timeout_turn" || key == "timeout_match" || key == "time_left";
   const Range* range = std::find_if(std::begin(kRanges), std::end(kRanges),
@@ -374,6 +375,8 @@ void GomocupBrain::HandleInfo(const std::string& args) {
       if (v >= 0) ResetSearchEngine();
     }
     settings_.level = static_cast<int>(v);
+  } else if (key == "opening_book") {
+    settings_.openingBook = v != 0;
   }
 }
 
@@ -420,6 +423,7 @@ void GomocupBrain::StartThinking(Clock::time_point received) {
   job.record = record_;
   job.level = settings_.level;
   job.forbid = settings_.forbid;
+  job.openingBook = settings_.openingBook;
   // The budget is 0..kMaxTimeMs (about 25 days): as steady_clock nanoseconds
   // the deadline is far from overflowing.
   job.budgetMs = MoveBudgetMs(settings_, record_.num);
@@ -489,6 +493,7 @@ std::vector<int> GomocupBrain::Search(const Job& job) {
   // search's last complete iteration, else its best root move so far.
   if (job.level < 0) {
     GameInfo& s = *search_;
+    tournament_->SetOpeningBook(job.openingBook);
     const int p = tournament_->Think(job.record, job.budgetMs,
                                      [this](const std::string& line) { Send(line); });
     return {p, s.m_nCompletedBest.load(), s.m_best_ary.load()};

@@ -48,7 +48,8 @@
 //
 // INFO gomoku_level N: 0..4 plays as the game's level N (LevelPlayer);
 // -1 (the default) is the time mode, the alpha-beta search at level 4 limits
-// with a node budget and a deadline from MoveBudgetMs.
+// with a node budget and a deadline from MoveBudgetMs. INFO opening_book 0|1
+// turns the time mode's opening book off or on (the default).
 //
 // Threads. The reader thread (the caller of Run / HandleLine) owns every
 // object of the brain while no worker runs. A move request copies the record
@@ -117,6 +118,7 @@ class GomocupBrain {
     int64_t budgetMs = 0;
     int level = -1;
     bool forbid = false;
+    bool openingBook = true;
   };
 
   // --- Lines and commands (reader thread) ---------------------------------

@@ -30,7 +30,8 @@ struct BrainSettings {
   bool forbid = false;                    // Black's forbidden moves (from rule)
   int gameType = 0;
   std::string folder;
-  int level = -1;  // -1 time mode, 0..4 the game's levels
+  int level = -1;           // -1 time mode, 0..4 the game's levels
+  bool openingBook = true;  // the time mode answers from its book (opening_book)
 };
 
 // Thinking time (ms) of a move with stones on the board:

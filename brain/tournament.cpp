@@ -4,6 +4,7 @@
 #include <chrono>
 #include <iterator>
 
+#include "brain/opening_book.h"
 #include "brain/protocol.h"
 
 namespace gomoku {
@@ -37,6 +38,14 @@ int TournamentPlayer::Think(const POSFORMAT& record, int64_t budgetMs, const Mes
   // to stop, need no threat-space search.
   if (!g._initialized) g.XlInitialize();
   if (!g._initialized || g.Exiting() || !g.XlLoadPosFormat(record)) return g.XlSearch(record);
+  // The book's first replies, searched without the forbidden rule.
+  if (openingBook_ && !g.m_bIsForbid) {
+    const int p = BookMove(record);
+    if (PosInBoard(p)) {
+      message("MESSAGE opening book: " + PointText(p));
+      return p;
+    }
+  }
   if (!search_ && !refused_) {
     refused_ = reserve_ && !reserve_(kTableBytes);
     if (!refused_) {

@@ -3,7 +3,8 @@
 // clock (PvsSearch), held at the root to the moves that stop the opponent's
 // win by threes and fours.
 //
-//   Think ............ 1. set-up and the record, 2. a win by threes and fours,
+//   Think ............ 1. set-up and the record (the opening book's answer
+//                      when it has one), 2. a win by threes and fours,
 //                      3. the opponent's: its defences become the root moves,
 //                      4. the principal variation search
 //   Budgets .......... kOwnVctNodesPerMs, kDefenceNodesPerMs, kVctDepth;
@@ -47,6 +48,10 @@ class TournamentPlayer {
   // MESSAGE lines of the threat-space search's findings.
   int Think(const POSFORMAT& record, int64_t budgetMs, const Message& message);
 
+  // Whether Think answers from the opening book (on by default; the book is
+  // used without the forbidden rule only).
+  void SetOpeningBook(bool on) { openingBook_ = on; }
+
   // The threat-space questions end by these shares of the move's time (the
   // engine's deadline is moved up for them); a question cut short answers
   // nothing and the search goes on.
@@ -69,6 +74,7 @@ class TournamentPlayer {
   GameInfo& engine_;
   Reserve reserve_;
   bool refused_ = false;
+  bool openingBook_ = true;
   std::unique_ptr<ThreatSpaceSearch> vct_;  // made once the engine has its tables
   std::unique_ptr<PvsSearch> search_;
 };

@@ -740,6 +740,7 @@ TEST(pbrainInfo, ValuesAreTakenOrRefusedKeepingTheOldSetting) {
   auto forbid = +[](const BrainSettings& s) { return int64_t{s.forbid}; };
   auto type = +[](const BrainSettings& s) { return int64_t{s.gameType}; };
   auto level = +[](const BrainSettings& s) { return int64_t{s.level}; };
+  auto book = +[](const BrainSettings& s) { return int64_t{s.openingBook}; };
   const Case cases[] = {
       {"INFO timeout_turn 300", "", turn, 300},
       {"INFO timeout_turn -1", "ERROR", turn, 300},
@@ -781,6 +782,10 @@ TEST(pbrainInfo, ValuesAreTakenOrRefusedKeepingTheOldSetting) {
       {"INFO gomoku_level 5", "ERROR", level, 3},
       {"INFO gomoku_level -2", "ERROR", level, 3},
       {"INFO gomoku_level -1", "", level, -1},
+      {"INFO opening_book 0", "", book, 0},
+      {"INFO opening_book 2", "ERROR", book, 0},
+      {"INFO opening_book on", "ERROR", book, 0},
+      {"INFO opening_book 1", "", book, 1},
       {"INFO some_new_key 17", "", level, -1},
       {"INFO evaluate 7,7", "", level, -1},
       {"INFO", "ERROR", level, -1},
