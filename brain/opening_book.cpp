@@ -52,13 +52,9 @@ const Book& TheBook() {
         b.errors.push_back("entry " + std::to_string(i) + ": " + error);
         continue;
       }
-      std::vector<uint8_t> image(stones.size());
-      for (int t = 0; t < kSymmetries; ++t) {
-        for (size_t k = 0; k < stones.size(); ++k)
-          image[k] = static_cast<uint8_t>(SymmetricPoint(t, stones[k]));
-        b.answers.emplace(PositionKey(image.data(), static_cast<int>(image.size())),
+      for (int t = 0; t < kSymmetries; ++t)
+        b.answers.emplace(PositionKey(stones.data(), static_cast<int>(stones.size()), t),
                           static_cast<uint8_t>(SymmetricPoint(t, answer)));
-      }
     }
     return b;
   }();
@@ -67,10 +63,10 @@ const Book& TheBook() {
 
 }  // namespace
 
-std::string PositionKey(const uint8_t* stones, int count) {
+std::string PositionKey(const uint8_t* stones, int count, int t) {
   std::string black, white;
   for (int i = 0; i < count; ++i)
-    (i % 2 == 0 ? black : white).push_back(static_cast<char>(stones[i]));
+    (i % 2 == 0 ? black : white).push_back(static_cast<char>(SymmetricPoint(t, stones[i])));
   std::sort(black.begin(), black.end());
   std::sort(white.begin(), white.end());
   black += '\xFF';
@@ -88,11 +84,10 @@ int SymmetricPoint(int t, int p) {
 int BookMove(const POSFORMAT& record) {
   if (record.num <= 0 || record.num >= kBoardPoints) return PASS;
   const Book& book = TheBook();
+  // A key found holds exactly the entry's stones, and the entry's answer
+  // stands on none of them (ReadEntry), so it is an empty point here.
   const auto it = book.answers.find(PositionKey(record.pos.data(), record.num));
-  if (it == book.answers.end()) return PASS;
-  for (int i = 0; i < record.num; ++i)
-    if (record.pos[i] == it->second) return PASS;
-  return it->second;
+  return it == book.answers.end() ? PASS : it->second;
 }
 
 std::vector<std::string> BookErrors() { return TheBook().errors; }

@@ -36,10 +36,10 @@ extern const size_t kOpeningBookSize;
 inline constexpr int kSymmetries = 8;
 int SymmetricPoint(int t, int p);
 
-// A position as a key that the order of each colour's stones does not
-// change: Black's stones sorted, a separator, White's sorted (stones in
-// playing order, Black first).
-std::string PositionKey(const uint8_t* stones, int count);
+// The image of a position under symmetry t as a key that the order of each
+// colour's stones does not change: Black's stones sorted, a separator,
+// White's sorted (stones in playing order, Black first).
+std::string PositionKey(const uint8_t* stones, int count, int t = 0);
 
 // The book's answer for record, PASS when the book holds none of its
 // symmetric images. The answer is an empty point of record.

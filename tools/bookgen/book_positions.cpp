@@ -34,11 +34,8 @@ std::string Text(const Stones& stones) {
 
 std::string CanonicalKey(const Stones& stones) {
   std::string best;
-  Stones image(stones.size());
   for (int t = 0; t < kSymmetries; ++t) {
-    for (size_t i = 0; i < stones.size(); ++i)
-      image[i] = static_cast<uint8_t>(SymmetricPoint(t, stones[i]));
-    const std::string key = PositionKey(image.data(), static_cast<int>(image.size()));
+    const std::string key = PositionKey(stones.data(), static_cast<int>(stones.size()), t);
     if (t == 0 || key < best) best = key;
   }
   return best;
