@@ -32,13 +32,13 @@ using referee::Clock;
 const char kUsage[] =
     "usage: gomoku-bookgen --brain \"CMD ARGS\" [--first-ms T] [--second-ms T] [--jobs N]\n"
     "  writes the opening book's source from the brain's answers to stdout\n"
-    "  --first-ms T   time of White's first reply, ms (default 20000)\n"
+    "  --first-ms T   time of White's first reply, ms (default 60000)\n"
     "  --second-ms T  time of White's second reply, ms (default 8000)\n"
     "  --jobs N       brains asked at once, 1..64 (default 4)\n";
 
 struct Options {
   std::string brain;
-  int64_t firstMs = 20000;
+  int64_t firstMs = 60000;
   int64_t secondMs = 8000;
   int jobs = 4;
 };
