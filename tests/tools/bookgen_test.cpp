@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "brain/protocol.h"
 #include "tools/bookgen/book_positions.h"
 
 namespace gomoku::bookgen {
@@ -69,6 +70,30 @@ TEST(BookPositions, SecondRepliesAddOneBlackStoneNearTheStones) {
   // y 5..9, less the 4 stones; this base has no symmetry, so each is its
   // own class.
   EXPECT_EQ(positions.size(), 5u * 6u + 2u * 5u - 4u);
+}
+
+// Keeping the first replies: each is the built-in book's own entry for that
+// position; a position the book does not hold is refused by name.
+TEST(BookPositions, KeptRepliesAreTheBooksEntries) {
+  const std::vector<Stones> first = FirstReplyPositions();
+  std::vector<Answered> kept;
+  std::string error;
+  ASSERT_TRUE(BookReplies(first, &kept, &error)) << error;
+  ASSERT_EQ(kept.size(), first.size());
+  for (const Answered& a : kept) {
+    std::string moves;
+    for (uint8_t p : a.position) {
+      if (!moves.empty()) moves += ' ';
+      moves += PointText(p);
+    }
+    const BookEntry* entry = std::find_if(kOpeningBook, kOpeningBook + kOpeningBookSize,
+                                          [&](const BookEntry& e) { return moves == e.moves; });
+    ASSERT_NE(entry, kOpeningBook + kOpeningBookSize) << moves << " is not an entry";
+    EXPECT_EQ(PointText(a.answer), entry->answer) << moves;
+  }
+  const Stones outside = {kCentre, MAKEPOS(0, 0), MAKEPOS(14, 14)};
+  EXPECT_FALSE(BookReplies({first[0], outside}, &kept, &error));
+  EXPECT_NE(error.find("7,7 0,0 14,14"), std::string::npos) << error;
 }
 
 TEST(BookPositions, TheSourceListsEachEntryWithItsNote) {

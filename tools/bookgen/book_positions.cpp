@@ -41,6 +41,23 @@ std::string CanonicalKey(const Stones& stones) {
   return best;
 }
 
+bool BookReplies(const std::vector<Stones>& positions, std::vector<Answered>* out,
+                 std::string* error) {
+  out->clear();
+  for (const Stones& stones : positions) {
+    POSFORMAT record;
+    record.num = static_cast<uint8_t>(stones.size());
+    std::copy(stones.begin(), stones.end(), record.pos.begin());
+    const int answer = BookMove(record);
+    if (!PosInBoard(answer)) {
+      *error = "the book has no answer for " + Text(stones);
+      return false;
+    }
+    out->push_back(Answered{stones, answer, "kept from the book"});
+  }
+  return true;
+}
+
 std::vector<Stones> FirstReplyPositions() {
   std::vector<Stones> out;
   std::set<std::string> seen;

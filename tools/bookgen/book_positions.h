@@ -8,6 +8,8 @@
 //                       stone; White to move
 //   Images ............ CanonicalKey: one key for a position's eight images,
 //                       so that each position is searched once
+//   Kept answers ...... BookReplies: the built-in book's answers, to keep
+//                       its first replies while the second are searched again
 //   Source ............ BookSource: the entries as opening_book_data.cpp
 #pragma once
 
@@ -33,6 +35,11 @@ struct Answered {
   int answer = 0;    // a packed point
   std::string note;  // the search's last report, for the comment
 };
+// The built-in book's answer in each position, false with error naming the
+// first position it does not answer.
+bool BookReplies(const std::vector<Stones>& positions, std::vector<Answered>* out,
+                 std::string* error);
+
 // The data file of the book: kOpeningBook and kOpeningBookSize, one entry a
 // line with its note as a comment. command: how the answers were found.
 std::string BookSource(const std::vector<Answered>& entries, const std::string& command);

@@ -1,13 +1,16 @@
 // gomoku-bookgen: writes the time mode's opening book (as the source file
 // brain/opening_book_data.cpp) from a brain's long searches.
 //
-//   gomoku-bookgen --brain "CMD ARGS" [--first-ms T] [--second-ms T] [--jobs N]
+//   gomoku-bookgen --brain "CMD ARGS" [--first-ms T | --keep-first]
+//                  [--second-ms T] [--jobs N]
 //
 // The brain (a Gomocup brain, normally pbrain-gomoku in its time mode) is
 // asked, freestyle, for White's reply in every position of
 // FirstReplyPositions at --first-ms a move, then for White's next reply in
 // every position of SecondReplyPositions at --second-ms, with its own
-// opening book off (INFO opening_book 0, which other brains ignore). Each
+// opening book off (INFO opening_book 0, which other brains ignore). With
+// --keep-first the first replies are the built-in book's, and only the second
+// ones are searched again. Each
 // class of symmetric positions is asked once. The source goes to stdout, progress
 // and errors to stderr; exit status 0, 1 when a brain fails, 2 for a bad
 // command line.
@@ -30,9 +33,11 @@ using referee::BrainProcess;
 using referee::Clock;
 
 const char kUsage[] =
-    "usage: gomoku-bookgen --brain \"CMD ARGS\" [--first-ms T] [--second-ms T] [--jobs N]\n"
+    "usage: gomoku-bookgen --brain \"CMD ARGS\" [--first-ms T | --keep-first] [--second-ms T]\n"
+    "                      [--jobs N]\n"
     "  writes the opening book's source from the brain's answers to stdout\n"
     "  --first-ms T   time of White's first reply, ms (default 60000)\n"
+    "  --keep-first   keep the built-in book's first replies, search only the second\n"
     "  --second-ms T  time of White's second reply, ms (default 8000)\n"
     "  --jobs N       brains asked at once, 1..64 (default 4)\n";
 
@@ -40,12 +45,17 @@ struct Options {
   std::string brain;
   int64_t firstMs = 60000;
   int64_t secondMs = 8000;
+  bool keepFirst = false;
   int jobs = 4;
 };
 
 bool ReadOptions(int argc, char** argv, Options* o, std::string* error) {
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
+    if (flag == "--keep-first") {
+      o->keepFirst = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       *error = flag + " needs a value";
       return false;
@@ -174,7 +184,8 @@ int Run(int argc, char** argv) {
   }
   std::vector<Answered> first, second;
   const std::vector<Stones> firstPositions = FirstReplyPositions();
-  if (!AskAll(o, firstPositions, o.firstMs, &first, &error)) {
+  if (o.keepFirst ? !BookReplies(firstPositions, &first, &error)
+                  : !AskAll(o, firstPositions, o.firstMs, &first, &error)) {
     std::fprintf(stderr, "gomoku-bookgen: %s\n", error.c_str());
     return 1;
   }
@@ -188,8 +199,10 @@ int Run(int argc, char** argv) {
     return 1;
   }
   first.insert(first.end(), second.begin(), second.end());
-  std::cout << BookSource(first, "gomoku-bookgen --first-ms " + std::to_string(o.firstMs) +
-                                     " --second-ms " + std::to_string(o.secondMs) +
+  const std::string firstFrom =
+      o.keepFirst ? "--keep-first" : "--first-ms " + std::to_string(o.firstMs);
+  std::cout << BookSource(first, "gomoku-bookgen " + firstFrom + " --second-ms " +
+                                     std::to_string(o.secondMs) +
                                      " (freestyle, the brain's own book off)");
   return 0;
 }
