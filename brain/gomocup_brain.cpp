@@ -544,15 +544,11 @@ SearchLimits GomocupBrain::TournamentLimits(const Job& job, Clock::time_point re
   limits.softDeadline = received + budget * kSoftShare / 100;
   limits.onIteration = [this](const IterationReport& r) {
     const double speed = r.seconds > 0 ? static_cast<double>(r.nodes) / r.seconds : 0;
-    std::string pv;
-    for (uint8_t p : r.pv) {
-      if (!pv.empty()) pv += ' ';
-      pv += PointText(p);
-    }
     Send("MESSAGE depth " + std::to_string(r.depth) + "-" + std::to_string(r.reach) + " value " +
          std::to_string(r.value) + " nodes " + std::to_string(r.nodes) + " vc4 " +
          std::to_string(r.vc4Nodes) + " speed " + std::to_string(static_cast<int64_t>(speed)) +
-         " time " + std::to_string(static_cast<int64_t>(r.seconds * 1000)) + " pv " + pv);
+         " time " + std::to_string(static_cast<int64_t>(r.seconds * 1000)) + " pv " +
+         PointsText(r.pv));
   };
   return limits;
 }

@@ -143,6 +143,15 @@ bool Occupied(const POSFORMAT& record, int p) {
 
 std::string PointText(int p) { return std::to_string(POSX(p)) + "," + std::to_string(POSY(p)); }
 
+std::string PointsText(std::span<const uint8_t> points) {
+  std::string text;
+  for (uint8_t p : points) {
+    if (!text.empty()) text += ' ';
+    text += PointText(p);
+  }
+  return text;
+}
+
 // ---------------------------------------------------------------------------
 // INFO rule
 

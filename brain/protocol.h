@@ -8,7 +8,8 @@
 //                      A whole number beyond int64_t is saturated and reported
 //                      as too large or too small; the caller decides whether
 //                      that refuses it or clamps it.
-//   Points ........... BoardPoint, ParsePoint ("x,y"), Occupied, PointText
+//   Points ........... BoardPoint, ParsePoint ("x,y"), Occupied, PointText,
+//                      PointsText
 //   INFO rule ........ ChooseRule (the bitmask to the forbidden-rule switch)
 //   ABOUT ............ kAboutText
 #pragma once
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -67,6 +69,8 @@ bool ParsePoint(const std::string& text, int& p, std::string& error);
 bool Occupied(const POSFORMAT& record, int p);
 // The packed point p as the protocol writes it: "x,y".
 std::string PointText(int p);
+// Packed points as the protocol writes them, space-separated: "x,y x,y".
+std::string PointsText(std::span<const uint8_t> points);
 
 // How INFO rule maps onto the forbidden-rule switch.
 struct RuleChoice {

@@ -11,15 +11,6 @@ namespace gomoku {
 
 namespace {
 
-std::string LineText(const std::vector<uint8_t>& line) {
-  std::string text;
-  for (uint8_t p : line) {
-    if (!text.empty()) text += ' ';
-    text += PointText(p);
-  }
-  return text;
-}
-
 VctLimits LimitsFor(int64_t budgetMs, uint32_t nodesPerMs, int depth) {
   VctLimits limits;
   limits.depth = depth;
@@ -70,7 +61,7 @@ int TournamentPlayer::Think(const POSFORMAT& record, int64_t budgetMs, const Mes
   if (own.verdict == VctVerdict::kWin && PosInBoard(own.move) &&
       g._layer1[own.move] == EmptyPoint) {
     message("MESSAGE win by threes and fours, " + std::to_string(own.nodes) + " nodes, line " +
-            LineText(line));
+            PointsText(line));
     return own.move;
   }
   g.SetDeadline(searchDeadline);
@@ -111,7 +102,7 @@ int TournamentPlayer::Think(const POSFORMAT& record, int64_t budgetMs, const Mes
   g.ClearTimeOutUnlessStopped();
   if (defences.threat == VctVerdict::kWin && !defences.moves.empty()) {
     message("MESSAGE the opponent threatens a win by threes and fours: " +
-            std::to_string(defences.moves.size()) + " defences, " + LineText(defences.moves));
+            std::to_string(defences.moves.size()) + " defences, " + PointsText(defences.moves));
     g.SetRootMoves(defences.moves);
   }
 

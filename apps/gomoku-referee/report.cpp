@@ -9,13 +9,9 @@ namespace gomoku::referee {
 
 namespace {
 
-std::string Moves(const POSFORMAT& record, int from, int to) {
-  std::string out;
-  for (int i = from; i < to; ++i) {
-    if (!out.empty()) out += ' ';
-    out += PointText(record.pos[i]);
-  }
-  return out;
+// The record's first count moves.
+std::string Moves(const POSFORMAT& record, int count) {
+  return PointsText(std::span(record.pos).first(static_cast<size_t>(count)));
 }
 
 std::string Times(const std::string& name, const MoveTimes& t) {
@@ -43,7 +39,7 @@ std::string GameLine(const PlayedGame& game, const std::string& nameA, const std
   const MoveTimes& timesA = game.aBlack ? r.black : r.white;
   const MoveTimes& timesB = game.aBlack ? r.white : r.black;
   return "game " + std::to_string(game.number) + "/" + std::to_string(totalGames) + " opening " +
-         std::to_string(game.opening) + " [" + Moves(r.record, 0, r.openingStones) + "] black " +
+         std::to_string(game.opening) + " [" + Moves(r.record, r.openingStones) + "] black " +
          black + " white " + white + ": " + outcome + ", " +
          std::to_string(r.record.num - r.openingStones) + " moves; " + Times(nameA, timesA) + ", " +
          Times(nameB, timesB);
@@ -80,8 +76,7 @@ std::string GameLogLine(const PlayedGame& game, const std::string& nameA,
   return "game=" + std::to_string(game.number) + " opening=" + std::to_string(game.opening) +
          " black=" + (game.aBlack ? nameA : nameB) + " white=" + (game.aBlack ? nameB : nameA) +
          " winner=" + winner + " ending=" + EndingName(r.ending) +
-         " stones=" + std::to_string(r.openingStones) +
-         " moves=" + Moves(r.record, 0, r.record.num);
+         " stones=" + std::to_string(r.openingStones) + " moves=" + Moves(r.record, r.record.num);
 }
 
 bool ReadGameLogMoves(const std::string& line, POSFORMAT* record) {

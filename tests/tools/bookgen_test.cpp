@@ -81,11 +81,7 @@ TEST(BookPositions, KeptRepliesAreTheBooksEntries) {
   ASSERT_TRUE(BookReplies(first, &kept, &error)) << error;
   ASSERT_EQ(kept.size(), first.size());
   for (const Answered& a : kept) {
-    std::string moves;
-    for (uint8_t p : a.position) {
-      if (!moves.empty()) moves += ' ';
-      moves += PointText(p);
-    }
+    const std::string moves = PointsText(a.position);
     const BookEntry* entry = std::find_if(kOpeningBook, kOpeningBook + kOpeningBookSize,
                                           [&](const BookEntry& e) { return moves == e.moves; });
     ASSERT_NE(entry, kOpeningBook + kOpeningBookSize) << moves << " is not an entry";

@@ -21,15 +21,6 @@ void AddOnce(const Stones& stones, std::set<std::string>* seen, std::vector<Ston
   if (seen->insert(CanonicalKey(stones)).second) out->push_back(stones);
 }
 
-std::string Text(const Stones& stones) {
-  std::string text;
-  for (uint8_t p : stones) {
-    if (!text.empty()) text += ' ';
-    text += PointText(p);
-  }
-  return text;
-}
-
 }  // namespace
 
 std::string CanonicalKey(const Stones& stones) {
@@ -50,7 +41,7 @@ bool BookReplies(const std::vector<Stones>& positions, std::vector<Answered>* ou
     std::copy(stones.begin(), stones.end(), record.pos.begin());
     const int answer = BookMove(record);
     if (!PosInBoard(answer)) {
-      *error = "the book has no answer for " + Text(stones);
+      *error = "the book has no answer for " + PointsText(stones);
       return false;
     }
     out->push_back(Answered{stones, answer, "kept from the book"});
@@ -99,8 +90,8 @@ std::string BookSource(const std::vector<Answered>& entries, const std::string& 
       "// clang-format off\n"
       "const BookEntry kOpeningBook[] = {\n";
   for (const Answered& e : entries)
-    s +=
-        "    {\"" + Text(e.position) + "\", \"" + PointText(e.answer) + "\"},  // " + e.note + "\n";
+    s += "    {\"" + PointsText(e.position) + "\", \"" + PointText(e.answer) + "\"},  // " +
+         e.note + "\n";
   s += "};\n"
        "// clang-format on\n\n"
        "const size_t kOpeningBookSize = sizeof kOpeningBook / sizeof kOpeningBook[0];\n\n"
