@@ -48,6 +48,9 @@ int CodeValue(const int* table, int code, bool forbiddenShape) {
 // the root are searched a ply shallower first.
 constexpr int kQuietScore = 16;
 
+// The table keys' change below a pass (any two fixed odd constants).
+constexpr uint32_t kPassIndexKey = 0x9E3779B9u, kPassCheckKey = 0x85EBCA6Bu;
+
 int ToTable(int v, int ply) {
   if (PvsSearch::IsWin(v)) return v + ply;
   if (PvsSearch::IsLoss(v)) return v - ply;
@@ -290,13 +293,28 @@ int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply, bool mayW
   // 6. Leaves: the static value, unless the side must still defend.
   if (depth <= 0 && (!threatened || depth <= -kDefencePlies)) return Evaluate(side);
 
-  // 7. The moves, best first; a quiet node searches only the best few.
+  // 7. A pass, on a null window, when the side is not threatened and its
+  // static value already beats beta: if the opponent's reply, searched
+  // shallower, still leaves it at beta or above, the node is cut. Not below
+  // another pass, and not near proven values (a win after a pass is one,
+  // but not at the distance it would report).
+  if (!threatened && beta - alpha == 1 && depth >= kNullDepth && passIndex_ == 0 && !IsWin(beta) &&
+      !IsLoss(beta) && Evaluate(side) >= beta) {
+    passIndex_ = kPassIndexKey;
+    passCheck_ = kPassCheckKey;
+    const int v = -Node(opp, depth - 1 - kNullReduction, -beta, -beta + 1, ply + 1, false);
+    passIndex_ = passCheck_ = 0;
+    if (Halted()) return 0;
+    if (v >= beta) return IsWin(v) ? beta : v;
+  }
+
+  // 8. The moves, best first; a quiet node searches only the best few.
   ScoredMove moves[kBoardPoints];
   int n = Candidates(side, threatened ? &def : nullptr, moves);
   Order(moves, n, side, ply, tableMove);
   if (!threatened) n = std::min(n, Width(depth));
 
-  // 8. The loop: the first move with the full window, the rest with a null
+  // 9. The loop: the first move with the full window, the rest with a null
   // window and again when they beat alpha. (Reducing late quiet moves a ply
   // lost strength: the best few are searched in full.) True on a cut-off.
   const int alphaIn = alpha;
@@ -335,7 +353,7 @@ int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply, bool mayW
   };
   if (loop(moves, n) && Halted()) return 0;
 
-  // 9. A threatened side that lost with every marked defence tries the
+  // 10. A threatened side that lost with every marked defence tries the
   // defences the table missed before the loss counts as proven.
   if (threatened && best < beta && (searched == 0 || IsLoss(best))) {
     ScoredMove missed[kBoardPoints];
@@ -464,8 +482,8 @@ void PvsSearch::NotePv(int ply, int move) {
 // Table
 
 bool PvsSearch::Probe(int depth, int ply, int alpha, int beta, int* value, uint8_t* move) const {
-  const Entry& e = table_[g_.TableIndexKey() & (kTableEntries - 1)];
-  if (e.flag == kEmpty || e.check != g_.TableCheckKey()) return false;
+  const Entry& e = table_[(g_.TableIndexKey() ^ passIndex_) & (kTableEntries - 1)];
+  if (e.flag == kEmpty || e.check != (g_.TableCheckKey() ^ passCheck_)) return false;
   *move = e.move;
   if (e.depth < depth) return false;
   const int v = FromTable(e.value, ply);
@@ -477,12 +495,12 @@ bool PvsSearch::Probe(int depth, int ply, int alpha, int beta, int* value, uint8
 }
 
 void PvsSearch::Store(int depth, int ply, int value, int flag, int move) {
-  Entry& e = table_[g_.TableIndexKey() & (kTableEntries - 1)];
+  Entry& e = table_[(g_.TableIndexKey() ^ passIndex_) & (kTableEntries - 1)];
   const int clamped = std::clamp(depth, -100, 100);
   if (e.flag != kEmpty && e.generation == generation_ && e.depth > clamped &&
-      e.check != g_.TableCheckKey())
+      e.check != (g_.TableCheckKey() ^ passCheck_))
     return;
-  e.check = g_.TableCheckKey();
+  e.check = g_.TableCheckKey() ^ passCheck_;
   e.value = static_cast<int16_t>(ToTable(value, ply));
   e.depth = static_cast<int8_t>(clamped);
   e.flag = static_cast<uint8_t>(flag);

@@ -9,6 +9,8 @@
 //     and when the opponent has one the side plays only its defences and its
 //     own fours, down to a few plies past the nominal depth;
 //   - fives and forced blocks played without spending depth;
+//   - a pass (null move) at a node that is not threatened and already beats
+//     beta: the opponent's reply searched kNullReduction plies shallower;
 //   - a transposition table of its own, killer moves and a history table.
 //
 //   Search ............ 1. set-up and the record, 2. fives, 3. a win by
@@ -67,6 +69,12 @@ class PvsSearch {
   // The four-threat search's budget at a node, and at the root.
   static constexpr uint32_t kNodeVc4Nodes = 4'000;
   static constexpr uint32_t kRootVc4Nodes = 200'000;
+  // The pass: from kNullDepth plies left, the reply kNullReduction plies
+  // shallower. A stone never harms its own side, so a side that beats beta
+  // after passing beats it with its best move too; what the pass misses is
+  // only what the shallower search does not see.
+  static constexpr int kNullDepth = 3;
+  static constexpr int kNullReduction = 2;
   // 12-byte entries: 12 MiB.
   static constexpr uint32_t kTableEntries = 1u << 20;
   static constexpr uint64_t kTableBytes = uint64_t{kTableEntries} * 12;
@@ -137,6 +145,11 @@ class PvsSearch {
   int rootSide_ = Black;
   // The opponent would win by fours if the root side passed.
   bool rootThreatened_ = true;
+
+  // Below a pass the stones are those of a position with the other side to
+  // move: the table keys are these, xored in, so the two never share an
+  // entry (zero outside a pass).
+  uint32_t passIndex_ = 0, passCheck_ = 0;
 
   uint8_t killers_[kMaxPly + 2][2] = {};
   uint32_t history_[2][kPackedPoints] = {};
