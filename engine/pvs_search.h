@@ -70,9 +70,17 @@ class PvsSearch {
   static constexpr uint32_t kNodeVc4Nodes = 4'000;
   static constexpr uint32_t kRootVc4Nodes = 200'000;
   // The pass: from kNullDepth plies left, the reply kNullReduction plies
-  // shallower. A stone never harms its own side, so a side that beats beta
-  // after passing beats it with its best move too; what the pass misses is
-  // only what the shallower search does not see.
+  // shallower. Without the rule a stone never harms its own side, so a side
+  // that beats beta after passing beats it with its best move too; what the
+  // pass misses is what the shallower search does not see (and, under the
+  // rule, a point Black's own stone would forbid it). At a second a move
+  // against Wine it changed nothing measurable (-0.4 +- 1.1 points over
+  // 1,200 near games), while a quiet position needed a third of the nodes;
+  // from 2 plies left +0.3 +- 2.2 over 300, the reply 3 plies shallower
+  // -3.5 +- 3.0 over 200, and a cut at 1 or 2 plies left on the static value
+  // alone (reverse futility, 120 a ply) -2.0 +- 1.9 over 600. With the pass,
+  // wider nodes (44/34/22) lost 2.9 +- 1.9 over 400, and kDefencePlies at 4
+  // 1.2 +- 2.1 over 300.
   static constexpr int kNullDepth = 3;
   static constexpr int kNullReduction = 2;
   // 12-byte entries: 12 MiB.
