@@ -298,12 +298,11 @@ int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply, bool mayW
   // shallower, still leaves it at beta or above, the node is cut. Not below
   // another pass, and not near proven values (a win after a pass is one,
   // but not at the distance it would report).
-  if (!threatened && beta - alpha == 1 && depth >= kNullDepth && passIndex_ == 0 && !IsWin(beta) &&
+  if (!threatened && beta - alpha == 1 && depth >= kNullDepth && !belowPass_ && !IsWin(beta) &&
       !IsLoss(beta) && Evaluate(side) >= beta) {
-    passIndex_ = kPassIndexKey;
-    passCheck_ = kPassCheckKey;
+    belowPass_ = true;
     const int v = -Node(opp, depth - 1 - kNullReduction, -beta, -beta + 1, ply + 1, false);
-    passIndex_ = passCheck_ = 0;
+    belowPass_ = false;
     if (Halted()) return 0;
     if (v >= beta) return IsWin(v) ? beta : v;
   }
@@ -481,9 +480,17 @@ void PvsSearch::NotePv(int ply, int move) {
 // ---------------------------------------------------------------------------
 // Table
 
+uint32_t PvsSearch::IndexKey() const {
+  return g_.TableIndexKey() ^ (belowPass_ ? kPassIndexKey : 0u);
+}
+
+uint32_t PvsSearch::CheckKey() const {
+  return g_.TableCheckKey() ^ (belowPass_ ? kPassCheckKey : 0u);
+}
+
 bool PvsSearch::Probe(int depth, int ply, int alpha, int beta, int* value, uint8_t* move) const {
-  const Entry& e = table_[(g_.TableIndexKey() ^ passIndex_) & (kTableEntries - 1)];
-  if (e.flag == kEmpty || e.check != (g_.TableCheckKey() ^ passCheck_)) return false;
+  const Entry& e = table_[IndexKey() & (kTableEntries - 1)];
+  if (e.flag == kEmpty || e.check != CheckKey()) return false;
   *move = e.move;
   if (e.depth < depth) return false;
   const int v = FromTable(e.value, ply);
@@ -495,12 +502,12 @@ bool PvsSearch::Probe(int depth, int ply, int alpha, int beta, int* value, uint8
 }
 
 void PvsSearch::Store(int depth, int ply, int value, int flag, int move) {
-  Entry& e = table_[(g_.TableIndexKey() ^ passIndex_) & (kTableEntries - 1)];
+  Entry& e = table_[IndexKey() & (kTableEntries - 1)];
+  const uint32_t check = CheckKey();
   const int clamped = std::clamp(depth, -100, 100);
-  if (e.flag != kEmpty && e.generation == generation_ && e.depth > clamped &&
-      e.check != (g_.TableCheckKey() ^ passCheck_))
+  if (e.flag != kEmpty && e.generation == generation_ && e.depth > clamped && e.check != check)
     return;
-  e.check = g_.TableCheckKey() ^ passCheck_;
+  e.check = check;
   e.value = static_cast<int16_t>(ToTable(value, ply));
   e.depth = static_cast<int8_t>(clamped);
   e.flag = static_cast<uint8_t>(flag);

@@ -155,9 +155,11 @@ class PvsSearch {
   bool rootThreatened_ = true;
 
   // Below a pass the stones are those of a position with the other side to
-  // move: the table keys are these, xored in, so the two never share an
-  // entry (zero outside a pass).
-  uint32_t passIndex_ = 0, passCheck_ = 0;
+  // move: its table keys (IndexKey, CheckKey) have constants xored in, so the
+  // two never share an entry.
+  bool belowPass_ = false;
+  uint32_t IndexKey() const;
+  uint32_t CheckKey() const;
 
   uint8_t killers_[kMaxPly + 2][2] = {};
   uint32_t history_[2][kPackedPoints] = {};
