@@ -560,7 +560,12 @@ void GameInfo::XlFindDef_D4(int p, int side, DefTable* def) {
       return static_cast<int>(PASS);
     };
     if (side == White) {
-      if (noted[line] == FSP_5 || noted[line] == FSP_L) Mark(def, White, firstFive(White));
+      if (noted[line] == FSP_5 || noted[line] == FSP_L) {
+        Mark(def, White, firstFive(White));
+      } else if (m_bMarkFourBlocks && (noted[line] == FSP_d4 || noted[line] == FSP_d4p)) {
+        for (int x = first; x <= last; x += step)
+          if (_layer1[x] == EmptyPoint && _layer3[White][x] == FMP_5) Mark(def, Black, x);
+      }
       continue;
     }
     switch (noted[line]) {

@@ -208,6 +208,10 @@ class GameInfo {
   int cb_status[BW][BW];
 
   bool m_bIsForbid = false;
+  // The tournament search's defence tables: a White closed four's points of
+  // five are Black's defences as well (a Black stone there stops that four
+  // before it is made). The levels keep the table without them.
+  bool m_bMarkFourBlocks = false;
   // Set by the match when Black lost by playing a forbidden point.
   bool m_bIsPutForbid = false;
 

@@ -86,6 +86,11 @@ int PvsSearch::Search(const POSFORMAT& record) {
   completedDepth_ = completedValue_ = 0;
   g_.m_bBudgetSpent = false;
   if (g_.Exiting()) return PASS;
+  struct MarkFourBlocks {
+    GameInfo& g;
+    explicit MarkFourBlocks(GameInfo& engine) : g(engine) { g.m_bMarkFourBlocks = true; }
+    ~MarkFourBlocks() { g.m_bMarkFourBlocks = false; }
+  } markFourBlocks(g_);
   if (!g_._initialized) g_.XlInitialize();
   if (!g_._initialized) return PASS;
   if (record.num == 0) return MAKEPOS(7, 7);

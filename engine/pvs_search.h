@@ -7,7 +7,9 @@
 //     searched (fewer deeper in the tree), late quiet root moves reduced;
 //   - the four-threat search at every node: a win by fours ends the node,
 //     and when the opponent has one the side plays only its defences and its
-//     own fours, down to a few plies past the nominal depth;
+//     own fours, down to a few plies past the nominal depth (the defence
+//     tables here also mark the points of five of White's closed fours as
+//     Black's: a Black stone there stops the four before it is made);
 //   - fives and forced blocks played without spending depth;
 //   - a pass (null move) at a node that is not threatened and already beats
 //     beta: the opponent's reply searched kNullReduction plies shallower;

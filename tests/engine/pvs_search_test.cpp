@@ -140,6 +140,35 @@ TEST_F(PvsSearchTest, AWinIsNotClaimedPastADefenceTheTableMissed) {
   EXPECT_FALSE(PvsSearch::IsLoss(reports.back().value));
 }
 
+TEST_F(PvsSearchTest, BlackDefendsOnTheFivePointOfWhitesFourToo) {
+  // White to move, and whatever it plays Black wins: 4,7 3,8 then 8,5, a
+  // double three White cannot answer with a four. After White's 8,3 Black
+  // would lose by fours if it passed (the chain starts with White's four at
+  // 8,4, whose point of five is 8,5), and Black's winning 8,5 stops that
+  // four before it is made. The level searches' table marks only 8,4 of
+  // that four; the tournament search's marks 8,5 as well, so its Black
+  // nodes find the double three and White sees the loss at once (with the
+  // level table it played 8,3 as +177 at depth 8).
+  const char* moves = "7,7 8,7 9,5 8,6 8,8 6,6 9,7 7,6 9,6 9,8 6,5 10,6 5,6 9,3 7,4";
+  const int four = MAKEPOS(8, 4), fivePoint = MAKEPOS(8, 5);
+  Play(Record(moves), MAKEPOS(8, 3));
+  for (const bool tournament : {false, true}) {
+    g.m_bMarkFourBlocks = tournament;
+    DefTable def{};
+    g._vc4_limit = MAX_VC4_NODE;
+    ASSERT_TRUE(IsProvenWin(g.QVC4(White, &def)));
+    EXPECT_TRUE(def[Black][four]);
+    EXPECT_EQ(def[Black][fivePoint] != 0, tournament);
+  }
+  g.m_bMarkFourBlocks = false;
+
+  Prepare(false, 300, 3000);
+  EXPECT_TRUE(PosInBoard(Move(Record(moves))));
+  ASSERT_FALSE(reports.empty());
+  EXPECT_TRUE(PvsSearch::IsLoss(reports.back().value));
+  EXPECT_FALSE(g.m_bMarkFourBlocks) << "the levels' tables changed after the search";
+}
+
 TEST_F(PvsSearchTest, BlackKeepsOffForbiddenPointsUnderTheRule) {
   // Black's open twos cross at 7,7: a double three. Without the rule it
   // wins there (White has no four); with the rule Black may not play it.
