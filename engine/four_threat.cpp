@@ -563,8 +563,7 @@ void GameInfo::XlFindDef_D4(int p, int side, DefTable* def) {
       if (noted[line] == FSP_5 || noted[line] == FSP_L) {
         Mark(def, White, firstFive(White));
       } else if (m_bMarkFourBlocks && (noted[line] == FSP_d4 || noted[line] == FSP_d4p)) {
-        for (int x = first; x <= last; x += step)
-          if (_layer1[x] == EmptyPoint && _layer3[White][x] == FMP_5) Mark(def, Black, x);
+        Mark(def, Black, firstFive(White));
       }
       continue;
     }
