@@ -312,11 +312,16 @@ int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply, bool mayW
     if (v >= beta) return IsWin(v) ? beta : v;
   }
 
-  // 8. The moves, best first; a quiet node searches only the best few.
+  // 8. The moves, best first; a quiet node searches only the best few, and
+  // so does a threatened one past the nominal depth (step 10 searches the
+  // rest when those few lose).
   ScoredMove moves[kBoardPoints];
   int n = Candidates(side, threatened ? &def : nullptr, moves);
   Order(moves, n, side, ply, tableMove);
-  if (!threatened) n = std::min(n, Width(depth));
+  if (!threatened)
+    n = std::min(n, Width(depth));
+  else if (depth <= 0)
+    n = std::min(n, kDefenceWidth);
 
   // 9. The loop: the first move with the full window, the rest with a null
   // window and again when they beat alpha. (Reducing late quiet moves a ply
@@ -357,8 +362,9 @@ int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply, bool mayW
   };
   if (loop(moves, n) && Halted()) return 0;
 
-  // 10. A threatened side that lost with every marked defence tries the
-  // defences the table missed before the loss counts as proven.
+  // 10. A threatened side that lost with every defence it searched tries the
+  // others that stop the win (past the width, or missed by the table) before
+  // the loss counts as proven.
   if (threatened && best < beta && (searched == 0 || IsLoss(best))) {
     ScoredMove missed[kBoardPoints];
     const int k = MissedDefences(side, moves, n, missed);

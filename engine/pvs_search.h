@@ -7,9 +7,10 @@
 //     searched (fewer deeper in the tree), late quiet root moves reduced;
 //   - the four-threat search at every node: a win by fours ends the node,
 //     and when the opponent has one the side plays only its defences and its
-//     own fours, down to a few plies past the nominal depth (the defence
-//     tables here also mark the points of five of White's closed fours as
-//     Black's: a Black stone there stops the four before it is made);
+//     own fours, down to a few plies past the nominal depth, there only the
+//     best few unless they all lose (the defence tables here also mark the
+//     points of five of White's closed fours as Black's: a Black stone there
+//     stops the four before it is made);
 //   - fives and forced blocks played without spending depth;
 //   - a pass (null move) at a node that is not threatened and already beats
 //     beta: the opponent's reply searched kNullReduction plies shallower;
@@ -66,8 +67,18 @@ class PvsSearch {
 
   static constexpr int kMaxDepth = 40;  // iterations
   static constexpr int kMaxPly = 80;    // plies from the root with the extensions
-  // Plies past the nominal depth in which a threatened side still defends.
+  // Plies past the nominal depth in which a threatened side still defends,
+  // and the defences it searches there: its best kDefenceWidth; when all of
+  // them lose, every other move that stops the win is searched before the
+  // loss counts. On a crowded board both sides are threatened at nearly
+  // every node and all defences at every such ply made the tree explode
+  // (depth 2 of a 50-stone position: 242k nodes; held to three, 4.4k and
+  // the same value and line). At a second a move against Wine: +4.8 +- 1.6
+  // points over 598 near games (as White +8.7); four instead of three was
+  // level with it over 299 (+5.7 +- 2.4), two and five did less (+3.4 and
+  // +1.3, +- 3.3 over 149).
   static constexpr int kDefencePlies = 6;
+  static constexpr int kDefenceWidth = 3;
   // The four-threat search's budget at a node, and at the root.
   static constexpr uint32_t kNodeVc4Nodes = 4'000;
   static constexpr uint32_t kRootVc4Nodes = 200'000;
@@ -106,9 +117,10 @@ class PvsSearch {
   // Empty points side may play, scored; with def only the defences against
   // the opponent's win by fours and side's own fours. The count.
   int Candidates(int side, const DefTable* def, ScoredMove* out);
-  // The defences against the opponent's win by fours that the table missed:
-  // the candidates beyond searched[0..n) after which the opponent wins by
-  // fours no longer (or the side has a five to make). The table follows
+  // The defences against the opponent's win by fours not yet searched (past
+  // the width, or missed by the table): the candidates beyond
+  // searched[0..n) after which the opponent wins by fours no longer (or the
+  // side has a five to make). The table follows
   // one chain of fours, so a stone that, say, turns one of the side's
   // forced blocks into a four of its own stops the win unmarked. The count.
   int MissedDefences(int side, const ScoredMove* searched, int n, ScoredMove* out);
