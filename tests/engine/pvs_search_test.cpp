@@ -169,6 +169,33 @@ TEST_F(PvsSearchTest, BlackDefendsOnTheFivePointOfWhitesFourToo) {
   EXPECT_FALSE(g.m_bMarkFourBlocks) << "the levels' tables changed after the search";
 }
 
+TEST_F(PvsSearchTest, PastTheDepthEveryDefenceIsTriedBeforeALossCounts) {
+  // Black to move; it has no win here, and after 2,5 White holds. Past the
+  // nominal depth a threatened side searches only its best few defences; in
+  // the depth-2 iteration White's best few after 2,5 all lose, and the
+  // search "proved" a win for Black when the others went untried.
+  const char* moves =
+      "7,7 7,8 7,5 8,8 6,8 8,6 8,5 8,7 6,5 9,5 9,6 6,7 8,9 7,4 7,9 6,9 5,10 7,10 5,7 4,6 5,8 5,6 "
+      "6,6 4,8 4,5 5,5 6,4 5,9 3,7 6,2 3,6 5,4 5,3 3,8 3,3 4,3 4,2 3,1";
+  for (const bool played : {false, true}) {
+    SearchLimits limits = SearchLimits::ForLevel(4, false);
+    limits.clockDeepening = true;
+    limits.depthCap = 2;
+    limits.onIteration = [this](const IterationReport& r) { reports.push_back(r); };
+    g.PrepareSearch(limits);
+    reports.clear();
+    search.ClearTable();
+    POSFORMAT record = Record(moves);
+    if (played) record.pos[record.num++] = static_cast<uint8_t>(MAKEPOS(2, 5));
+    EXPECT_TRUE(PosInBoard(Move(record)));
+    ASSERT_EQ(reports.size(), 2u);
+    for (const IterationReport& r : reports) {
+      EXPECT_FALSE(PvsSearch::IsWin(r.value)) << "depth " << r.depth << ", after 2,5: " << played;
+      EXPECT_FALSE(PvsSearch::IsLoss(r.value)) << "depth " << r.depth << ", after 2,5: " << played;
+    }
+  }
+}
+
 TEST_F(PvsSearchTest, BlackKeepsOffForbiddenPointsUnderTheRule) {
   // Black's open twos cross at 7,7: a double three. Without the rule it
   // wins there (White has no four); with the rule Black may not play it.
