@@ -75,8 +75,11 @@ class PvsSearch {
   // (depth 2 of a 50-stone position: 242k nodes; held to three, 4.4k and
   // the same value and line). At a second a move against Wine: +4.8 +- 1.6
   // points over 598 near games (as White +8.7); four instead of three was
-  // level with it over 299 (+5.7 +- 2.4), two and five did less (+3.4 and
-  // +1.3, +- 3.3 over 149).
+  // level with it over 300 (-0.3 +- 1.9), two and five did less (+3.4 and
+  // +1.3 against the build before, +- 3.3 over 150). Beside the width of
+  // three, over 150 each: 8 defence plies -2.7 +- 2.8; threatened nodes
+  // inside the depth held to 8 -2.7 +- 3.0; the rest of the marked
+  // defences searched before the other candidates are tried -4.7 +- 2.9.
   static constexpr int kDefencePlies = 6;
   static constexpr int kDefenceWidth = 3;
   // The four-threat search's budget at a node, and at the root.
@@ -120,9 +123,9 @@ class PvsSearch {
   // The defences against the opponent's win by fours not yet searched (past
   // the width, or missed by the table): the candidates beyond
   // searched[0..n) after which the opponent wins by fours no longer (or the
-  // side has a five to make). The table follows
-  // one chain of fours, so a stone that, say, turns one of the side's
-  // forced blocks into a four of its own stops the win unmarked. The count.
+  // side has a five to make). The table follows one chain of fours, so a
+  // stone that, say, turns one of the side's forced blocks into a four of
+  // its own stops the win unmarked. The count.
   int MissedDefences(int side, const ScoredMove* searched, int n, ScoredMove* out);
   // Sorts moves by score, the table's move first, then the killers of ply.
   void Order(ScoredMove* moves, int n, int side, int ply, uint8_t tableMove) const;
