@@ -41,6 +41,17 @@ class PvsSearchTest : public test::HandClockTest {
     reads = 0;
   }
 
+  // Prepares a search without a clock whose last iteration is depth, that
+  // keeps its reports (the earlier ones dropped).
+  void PrepareToDepth(int depth) {
+    SearchLimits limits = SearchLimits::ForLevel(4, false);
+    limits.clockDeepening = true;
+    limits.depthCap = depth;
+    limits.onIteration = [this](const IterationReport& r) { reports.push_back(r); };
+    g.PrepareSearch(limits);
+    reports.clear();
+  }
+
   // Searches record and checks that the engine is left on it.
   int Move(const POSFORMAT& record) {
     const int p = search.Search(record);
@@ -178,12 +189,7 @@ TEST_F(PvsSearchTest, PastTheDepthEveryDefenceIsTriedBeforeALossCounts) {
       "7,7 7,8 7,5 8,8 6,8 8,6 8,5 8,7 6,5 9,5 9,6 6,7 8,9 7,4 7,9 6,9 5,10 7,10 5,7 4,6 5,8 5,6 "
       "6,6 4,8 4,5 5,5 6,4 5,9 3,7 6,2 3,6 5,4 5,3 3,8 3,3 4,3 4,2 3,1";
   for (const bool played : {false, true}) {
-    SearchLimits limits = SearchLimits::ForLevel(4, false);
-    limits.clockDeepening = true;
-    limits.depthCap = 2;
-    limits.onIteration = [this](const IterationReport& r) { reports.push_back(r); };
-    g.PrepareSearch(limits);
-    reports.clear();
+    PrepareToDepth(2);
     search.ClearTable();
     POSFORMAT record = Record(moves);
     if (played) record.pos[record.num++] = static_cast<uint8_t>(MAKEPOS(2, 5));
@@ -234,11 +240,7 @@ TEST_F(PvsSearchTest, TheClockEndsTheSearchWithACompletedIterationsMove) {
 }
 
 TEST_F(PvsSearchTest, TheDepthCapIsTheLastIteration) {
-  SearchLimits limits = SearchLimits::ForLevel(4, false);
-  limits.clockDeepening = true;
-  limits.depthCap = 3;
-  limits.onIteration = [this](const IterationReport& r) { reports.push_back(r); };
-  g.PrepareSearch(limits);
+  PrepareToDepth(3);
   EXPECT_TRUE(PosInBoard(Move(Record(kT4))));
   ASSERT_EQ(reports.size(), 3u);
   EXPECT_EQ(search.CompletedDepth(), 3);
