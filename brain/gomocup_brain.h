@@ -147,8 +147,16 @@ class GomocupBrain {
   // iteration (depth, value, nodes, four-threat nodes, speed in nodes a
   // second, time in ms, principal variation).
   SearchLimits TournamentLimits(const Job& job, std::chrono::steady_clock::time_point received);
-  static constexpr int kSoftShare = 38;  // % of the move's time: no iteration starts after it
-  static constexpr int kHardShare = 92;  // % of the move's time: the search stops
+  // No iteration starts once kSoftShare % of the move's time is gone; the
+  // search stops at kHardShare %. The threat-space questions in front of the
+  // search take up to a quarter of the time, so a share below about 27 often
+  // leaves the search its first iteration alone (25: 64 % against Wine at a
+  // second a move, 100 near games). Later starts used more of the time and
+  // scored less: 60 lost 3.2 +- 1.9 points over 300 paired games, 80 lost
+  // 7.7 +- 2.9 over 150, and 60 against 38 in our own games scored 43 %
+  // over 50.
+  static constexpr int kSoftShare = 38;
+  static constexpr int kHardShare = 92;
 
   // --- Engines ---------------------------------------------------------------
   void ResetSearchEngine();
