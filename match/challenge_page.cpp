@@ -24,10 +24,6 @@ constexpr float kStageButtonWidth = 318;
 constexpr float kStageButtonHeight = 132;
 constexpr float kPanelMargin = 15;
 
-UIManager& Ui() { return *UIManager::Instance(); }
-
-GameSave& Save() { return Ui().save(); }
-
 std::string StageKey(int L, int s, std::string_view suffix) {
   return std::string(keys::kChallengeStagePrefix) + std::to_string(L) + "_" + std::to_string(s) +
          std::string(suffix);
@@ -61,10 +57,12 @@ void BtnStage::Show(int stageIndex, bool passed, bool locked) {
 ChallengePage* ChallengePage::Instance = nullptr;
 
 void ChallengePage::Register() {
-  UIManager::RegisterPage(kName, [](Node& page) { page.AddBehaviour<ChallengePage>(); });
+  UIManager::RegisterPage(kName, [](Node& page, const PageContext& context) {
+    page.AddBehaviour<ChallengePage>(context);
+  });
 }
 
-ChallengePage::ChallengePage() { Instance = this; }
+ChallengePage::ChallengePage(const PageContext& context) : Page(context) { Instance = this; }
 
 ChallengePage::~ChallengePage() {
   if (Instance == this) Instance = nullptr;
@@ -78,10 +76,14 @@ void ChallengePage::Start() {
   OnClick("btn_go_back", [this] { goBack(); });
   ShowLevelList();
   RefreshAnswerCount();
+  stage_passed_ = events().Subscribe<StagePassed>([this](const StagePassed&) {
+    refreshStageInfo();
+    RefreshAnswerCount();
+  });
 }
 
 void ChallengePage::Update(float) {
-  GameSave& save = Save();
+  GameSave& save = this->save();
   if (!save.m_bNeedRefreshStageInfo) return;
   save.m_bNeedRefreshStageInfo = false;
   refreshStageInfo();
@@ -94,7 +96,7 @@ void ChallengePage::Close() {
 }
 
 std::string ChallengePage::DataDir() const {
-  const TemplateLibrary* templates = Ui().services().templates;
+  const TemplateLibrary* templates = services().templates;
   return templates ? templates->DataDir() : std::string();
 }
 
@@ -104,7 +106,7 @@ void ChallengePage::ShowLevelList() {
   if (Node* stages = Find(kStageList)) stages->visible = false;
   SetText(kTitle, kPageTitle);
   // Each level button shows how many of its stages are passed.
-  KvStore& store = Save().Store();
+  KvStore& store = save().Store();
   for (int L = 0; L < challenge::kLevelCount; ++L) {
     int passed = 0;
     for (int s = 0; s < challenge::StageCount(L); ++s)
@@ -118,7 +120,7 @@ void ChallengePage::showStageInLevel(int L) {
   if (L < 0 || L >= challenge::kLevelCount) return;
   std::clog << "select level " << L << "\n";
   m_nSelectLevel = L;
-  Save().m_nChallengeLevel = L;
+  save().m_nChallengeLevel = L;
   if (Node* levels = Find(kLevelList)) levels->visible = false;
   if (Node* stages = Find(kStageList)) stages->visible = true;
   SetText(kTitle, GameData::str_challengeLevel[L]);
@@ -134,7 +136,7 @@ void ChallengePage::showStageInLevel(int L) {
 }
 
 void ChallengePage::LoadAnswers(int L) {
-  GameSave& save = Save();
+  GameSave& save = this->save();
   if (save.challengeAnswer.size() < challenge::kLevelCount)
     save.challengeAnswer.resize(challenge::kLevelCount);
   if (!save.challengeAnswer[L].empty()) return;
@@ -143,7 +145,7 @@ void ChallengePage::LoadAnswers(int L) {
   if (problems.empty()) return;
   for (const std::string& p : problems)
     std::clog << "data folder " << DataDir() << ": " << p << "\n";
-  Ui().showMessage(kAnswerProblem + problems.front(), 0, nullptr, nullptr, 0, true);
+  ui().showMessage(kAnswerProblem + problems.front(), 0, nullptr, nullptr, 0, true);
 }
 
 void ChallengePage::BuildStageButtons(int L) {
@@ -153,7 +155,7 @@ void ChallengePage::BuildStageButtons(int L) {
   panel->rect.w = kPanelWidth;
   panel->rect.h = count * kStageRowHeight * 0.5f + 30;
   for (int s = 0; s < count; ++s) {
-    Node* button = Ui().LoadPrefebs(kStagePrefab, panel);
+    Node* button = ui().LoadPrefebs(kStagePrefab, panel);
     if (!button) break;
     button->SetName(std::string(kStagePrefab) + "_" + std::to_string(s + 1));
     const float gap = kPanelWidth - 2 * kPanelMargin - 2 * kStageButtonWidth;
@@ -169,7 +171,7 @@ void ChallengePage::BuildStageButtons(int L) {
 }
 
 void ChallengePage::StageState(int L, int s, bool* passed, bool* locked) {
-  KvStore& store = Save().Store();
+  KvStore& store = save().Store();
   const auto pass = [&](int stage) {
     return stage >= 0 && store.GetInt(StageKey(L, stage, keys::kChallengePassSuffix), 0) == 1;
   };
@@ -198,7 +200,7 @@ int ChallengePage::getNowLevelStageCount() const { return challenge::StageCount(
 bool ChallengePage::readStageStep(int n, std::string* why) {
   challenge::StageStones stones;
   if (!challenge::ReadStage(DataDir(), m_nSelectLevel, n, &stones, why)) return false;
-  GameSave& save = Save();
+  GameSave& save = this->save();
   // Every stone of the position: twice the Black stones, each two numbers.
   m_nEndGameInitCount = static_cast<int>(stones.black.size());
   save.challengeInitStep = {std::move(stones.black), std::move(stones.white)};
@@ -210,19 +212,12 @@ void ChallengePage::playStage(int n) {
   std::string why;
   if (!readStageStep(n, &why)) {
     std::clog << "data folder " << DataDir() << ": " << why << "\n";
-    Ui().showMessage(kStageProblem + why, 0, nullptr, nullptr, 0, true);
+    ui().showMessage(kStageProblem + why, 0, nullptr, nullptr, 0, true);
     return;
   }
-  GameSave& save = Save();
+  GameSave& save = this->save();
   save.m_nChallengeLevel = m_nSelectLevel;
-  GameData& data = GameData::Instance();
-  data.m_nAILevel = kAiLevelChallenge;
-  data.nGameMode = kModeChallenge;
-  data.m_nGameState = kStatePlayingAI;
-  data.m_nLastState = kStatePlayingAI;
-  data.nChallengeDif = m_nSelectLevel;
-  data.nChallengeIndex = n;
-  Ui().GetUI("GamePage");
+  ui().GetUI("GamePage", 0, MatchSetup::Challenge(kAiLevelChallenge, m_nSelectLevel, n));
 }
 
 void ChallengePage::goBack() {
@@ -234,7 +229,7 @@ void ChallengePage::goBack() {
 }
 
 void ChallengePage::RefreshAnswerCount() {
-  SetText(kAnswerCount, "答案次数 " + CountText(Save().myGetAnswer.Get()));
+  SetText(kAnswerCount, "答案次数 " + CountText(save().myGetAnswer.Get()));
 }
 
 std::string ChallengePage::CountText(int count) {

@@ -50,7 +50,7 @@ class ChallengePage : public Page {
   static ChallengePage* Instance;
   static void Register();
 
-  ChallengePage();
+  explicit ChallengePage(const PageContext& context);
   ~ChallengePage() override;
 
   void Start() override;
@@ -86,6 +86,7 @@ class ChallengePage : public Page {
   std::array<std::vector<BtnStage*>, challenge::kLevelCount> m_vecStageBtns;
 
  private:
+  Subscription stage_passed_;
   // Pass and lock of stage s (0-based) of level L, as shown; clears the lock
   // keys the rules clear.
   void StageState(int L, int s, bool* passed, bool* locked);

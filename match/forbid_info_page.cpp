@@ -5,7 +5,9 @@
 namespace gomoku {
 
 void ForbidInfoPage::Register() {
-  UIManager::RegisterPage(kName, [](Node& page) { page.AddBehaviour<ForbidInfoPage>(); });
+  UIManager::RegisterPage(kName, [](Node& page, const PageContext& context) {
+    page.AddBehaviour<ForbidInfoPage>(context);
+  });
 }
 
 void ForbidInfoPage::Start() {

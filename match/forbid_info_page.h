@@ -18,6 +18,7 @@ class ForbidInfoPage : public Page {
   static constexpr const char* kName = "ForbidInfoPage";
   static constexpr int kPictures = 4;
   static void Register();
+  using Page::Page;
 
   void Start() override;
   PictureStrip& strip() { return strip_; }

@@ -6,14 +6,13 @@
 #include <array>
 #include <string>
 
+#include "shell/match_setup.h"
+#include "shell/ranks.h"
+
 namespace gomoku {
 
-// Modes (nGameMode).
-inline constexpr int kModeAI = 0;
-inline constexpr int kModeTwoPlayers = 1;
-inline constexpr int kModeChallenge = 2;
-inline constexpr int kModeOnlineRandom = 4;
-inline constexpr int kModeFriendRoom = 5;
+// Modes (nGameMode): kModeAI .. kModeFriendRoom, with the match screen's
+// arguments in shell/match_setup.h.
 
 // Match states (m_nGameState).
 inline constexpr int kStateColourChosen = 0;
@@ -50,14 +49,10 @@ class GameData {
   int nChallengeDif = 0;
   int nChallengeIndex = 0;
 
-  static constexpr std::array<int, 23> scoreLevel = {
-      0,    30,   60,   100,  180,  300,   500,   1000,  1600,  2300,  3100, 4000,
-      5000, 6000, 7000, 8000, 9000, 10000, 11000, 12000, 13000, 14000, 15000};
-  static const std::array<std::string, 23> singleLevelName;
-  static constexpr std::array<int, 22> scoreNetLevel = {
-      0,    20,   50,   100,  180,  300,  500,  700,  900,  1100, 1300,
-      1600, 2000, 2400, 2800, 3200, 3600, 4000, 4500, 5000, 5500, 6000};
-  static const std::array<std::string, 22> netLevelName;
+  static constexpr const std::array<int, 23>& scoreLevel = ranks::kScoreLevel;
+  static inline const std::array<std::string, 23>& singleLevelName = ranks::kSingleLevelName;
+  static constexpr const std::array<int, 22>& scoreNetLevel = ranks::kScoreNetLevel;
+  static inline const std::array<std::string, 22>& netLevelName = ranks::kNetLevelName;
   static const std::array<std::string, 5> str_challengeLevel;
   // The AI levels' titles, shown wherever a level is named.
   static const std::array<std::string, 5> str_gameLevel;
@@ -69,11 +64,13 @@ class GameData {
   // Clears the friend-room tallies.
   void InitNetGameInfo();
 
-  // The online rank of a score: the last threshold of scoreNetLevel at or
-  // below it, scanning from the first; 0 when even the first is above it.
-  static int NetRankIndex(int score);
-  // The experience rank of the same rule over scoreLevel.
-  static int ExperienceRankIndex(int experience);
+  // The online rank of a score and the experience rank (shell/ranks.h).
+  static int NetRankIndex(int score) { return ranks::NetRankIndex(score); }
+  static int ExperienceRankIndex(int experience) { return ranks::ExperienceRankIndex(experience); }
+
+  // Takes the match screen's arguments: the mode, its playing state (also
+  // the state to return to) and, for the AI and challenges, level and stage.
+  void Apply(const MatchSetup& setup);
 };
 
 }  // namespace gomoku

@@ -21,10 +21,6 @@ constexpr Color kNumberRed{230, 40, 30, 255};
 constexpr Color kOnBlack{255, 255, 255, 255};
 constexpr Color kOnWhite{0, 0, 0, 255};
 
-UIManager& Ui() { return *UIManager::Instance(); }
-
-double FrameSeconds() { return Ui().services().clock->Seconds(); }
-
 std::string Counter(int n) { return n >= 100 ? "99+" : std::to_string(n); }
 
 const char* kMenus[] = {"bg/btn_normal_more", "bg/btn_challenge_more", "bg/playVsNet/btn_net_more",
@@ -35,17 +31,22 @@ const char* kMenus[] = {"bg/btn_normal_more", "bg/btn_challenge_more", "bg/playV
 GamePage* GamePage::Instance = nullptr;
 
 void GamePage::Register() {
-  UIManager::RegisterPage(kName, [](Node& page) { page.AddBehaviour<GamePage>(); });
+  UIManager::RegisterPage(
+      kName, [](Node& page, const PageContext& context) { page.AddBehaviour<GamePage>(context); });
 }
 
-GamePage::GamePage()
-    : engine_(GameInfo::Instance()), data_(GameData::Instance()), save_(Ui().save()) {
+GamePage::GamePage(const PageContext& context)
+    : Page(context),
+      engine_(GameInfo::Instance()),
+      data_(GameData::Instance()),
+      save_(ui().save()) {
   Instance = this;
+  // Opened by name alone, the page plays what the match's state holds.
+  if (const auto* setup = context.Args<MatchSetup>()) data_.Apply(*setup);
 }
 
 GamePage::~GamePage() {
   if (Instance == this) Instance = nullptr;
-  if (&OverPage::Host() == this) OverPage::SetHost(nullptr);
   StopBlink();
   // The session stops its own delayed calls; the AI joins its worker.
   session_.reset();
@@ -59,7 +60,6 @@ bool GamePage::IsOnline() const {
 }
 
 void GamePage::Start() {
-  OverPage::SetHost(this);
   save_.g_bIsPlayerExit = false;
   engine_.SetExitFlag(&save_.g_bIsPlayerExit);
   board_ = Find("bg/chessBoardBg");
@@ -78,7 +78,7 @@ void GamePage::Start() {
       data_.nGameMode == kModeOnlineRandom) {
     ai_ = std::make_unique<EngineMatchAi>(
         engine_, [this] { return QuickAiSettingsOf(*session_, data_, save_); },
-        static_cast<uint32_t>(Ui().services().clock->UnixMillis()), &save_.g_bIsPlayerExit);
+        static_cast<uint32_t>(services().clock->UnixMillis()), &save_.g_bIsPlayerExit);
   }
   session_ = std::make_unique<MatchSession>(engine_, data_, save_, *this, ai_.get());
   BindButtons();
@@ -90,11 +90,12 @@ void GamePage::Start() {
   session_->initForGameType();
   if (!IsOnline()) session_->initForGameStart(true);
   RefreshCounters();
+  move_numbers_ = events().Subscribe<MoveNumbersChanged>(
+      [this](const MoveNumbersChanged&) { changeShowNums(); });
 }
 
 void GamePage::Close() {
   if (Instance == this) Instance = nullptr;
-  if (&OverPage::Host() == this) OverPage::SetHost(nullptr);
   StopBlink();
   Page::Close();
 }
@@ -123,7 +124,7 @@ void GamePage::BindButtons() {
     item("btn_leave", [this] { session_->goHomeCallBack(); });
     item("btn_move_back", [this] { session_->moveBackCallBack(); });
     item("btn_restart", [this] { session_->restartCallBack(); });
-    item("btn_setting", [] { Ui().GetUI("SettingPage"); });
+    item("btn_setting", [this] { ui().GetUI("SettingPage"); });
     item("btn_get_answer", [this] { getAnswerCallBack(); });
   }
 }
@@ -256,12 +257,8 @@ void GamePage::PlaceOnBoard(Node& n, int p, float size) const {
 
 void GamePage::clickStart(Vec2) {
   armed_ = false;
-  if (!session_ || session_->bGameOver) return;
-  const int state = data_.m_nGameState;
-  if (data_.nGameMode != kModeTwoPlayers && (!session_->m_bIsMyTurn || state == kStateLayout ||
-                                             state == kStateBlocked || state == kStateRebuilding))
-    return;
-  const double now = FrameSeconds();
+  if (!session_ || !session_->AcceptsTap()) return;
+  const double now = services().clock->Seconds();
   const double gap = (IsOnline() ? kOnlineTapGapMs : kTapGapMs) / 1000.0;
   if (now - last_tap_ < gap) return;
   last_tap_ = now;
@@ -271,16 +268,15 @@ void GamePage::clickStart(Vec2) {
 void GamePage::clickEnd(Vec2 at) {
   if (!armed_) return;
   armed_ = false;
-  if (data_.nGameMode != kModeTwoPlayers && !session_->m_bIsMyTurn) return;
   const Point p = PointAt(at);
-  session_->showChessOnBoard(p.x, p.y, false);
+  session_->OnBoardTap(p.x, p.y);
 }
 
 // ---------------------------------------------------------------------------
 // Stones
 
 Node* GamePage::MakeStone(int colour, int number) {
-  Node* stone = Ui().LoadPrefebs(colour == Black ? "BlackChessPieces" : "WhiteChessPieces", frame_);
+  Node* stone = ui().LoadPrefebs(colour == Black ? "BlackChessPieces" : "WhiteChessPieces", frame_);
   if (!stone) return nullptr;
   if (auto* label = stone->FindAs<Label>("text_step")) label->text = std::to_string(number);
   return stone;
@@ -398,7 +394,7 @@ void GamePage::ShowForbiddenMarks(const std::vector<int>& points) {
   for (Node* m : forbid_markers_) m->Destroy();
   forbid_markers_.clear();
   for (int p : points) {
-    Node* mark = Ui().LoadPrefebs("spr_forbidPoint", frame_);
+    Node* mark = ui().LoadPrefebs("spr_forbidPoint", frame_);
     if (!mark) break;
     mark->SetName(std::to_string(p));
     PlaceOnBoard(*mark, p, kMarkSize);
@@ -411,13 +407,9 @@ void GamePage::getAnswerCallBack() {
   if (m_bIsUseAnswer || !session_ || !session_->m_bIsMyTurn) return;
   if (save_.myGetAnswer <= 0) {
     // A watched video grants one credit (the host's answer), then asks again.
-    AskConfirm(kTextAnswerVideo, [] {
-      CallAndroid::showVideoForAndroid(
-          [] {
-            if (GamePage::Instance) GamePage::Instance->getAnswerCallBack();
-          },
-          1);
-    });
+    AskConfirm(kTextAnswerVideo, WhileOpen([this] {
+                 CallAndroid::showVideoForAndroid(WhileOpen([this] { getAnswerCallBack(); }), 1);
+               }));
     return;
   }
   save_.myGetAnswer -= 1;
@@ -435,7 +427,7 @@ void GamePage::showAnswerStep() {
     const std::vector<int>& xy = save_.challengeAnswer[level][stage];
     for (size_t i = 0; i + 1 < xy.size(); i += 2) points.push_back(MAKEPOS(xy[i], xy[i + 1]));
   }
-  GameData::Instance().m_bIsShowPromptAnswer = !points.empty();
+  data_.m_bIsShowPromptAnswer = !points.empty();
   showAnswerStep(points);
 }
 
@@ -443,7 +435,7 @@ void GamePage::showAnswerStep(const std::vector<int>& points) {
   ClearAnswerMarks();
   int n = 0;
   for (int p : points) {
-    Node* mark = Ui().LoadPrefebs("answerText", frame_);
+    Node* mark = ui().LoadPrefebs("answerText", frame_);
     if (!mark) break;
     mark->SetName(std::to_string(p));
     if (auto* label = mark->FindAs<Label>("Text")) label->text = std::to_string(++n);
@@ -493,7 +485,7 @@ void GamePage::StopBlink() {
 }
 
 void GamePage::PlayPlaceSound() {
-  if (AudioManager* audio = AudioManager::Instance()) audio->playSound(AudioManager::kPutChess);
+  if (AudioManager* audio = services().audio) audio->playSound(AudioManager::kPutChess);
 }
 
 // ---------------------------------------------------------------------------
@@ -558,25 +550,23 @@ void GamePage::ShowGameCounter(const std::string& text) {
 }
 
 void GamePage::ShowMessage(const std::string& text) {
-  Ui().showMessage(text, 0, nullptr, nullptr, 0, true);
+  ui().showMessage(text, 0, nullptr, nullptr, 0, true);
 }
 
 void GamePage::AskConfirm(const std::string& text, std::function<void()> onConfirm) {
-  Ui().showMessage(text, 0, std::move(onConfirm), nullptr, 0, true);
+  ui().showMessage(text, 0, std::move(onConfirm), nullptr, 0, true);
 }
 
 void GamePage::StartRewardedVideo(std::function<void()>) {
   // The host grants the undo credit when the video completes; the match's
   // own continuation would grant it a second time, so the screen's is the
   // undo itself, as the host's answer expects.
-  CallAndroid::showVideoForAndroid(
-      [] {
-        if (GamePage::Instance) GamePage::Instance->session().moveBackCallBack();
-      },
-      0);
+  CallAndroid::showVideoForAndroid(WhileOpen([this] { session_->moveBackCallBack(); }), 0);
 }
 
-void GamePage::OpenResults(int nIsWinner) { OverPage::Show(nIsWinner); }
+void GamePage::OpenResults(int nIsWinner) {
+  OverPage::Show(ui(), OverPageArgs{this, Liveness()}, nIsWinner);
+}
 
 // ---------------------------------------------------------------------------
 // The results panel's side
@@ -612,7 +602,7 @@ void GamePage::PlayNextStage() {
   const int level = save_.m_nChallengeLevel, next = save_.m_nChallengeStage + 1;
   challenge::StageStones stones;
   std::string why;
-  if (!challenge::ReadStage(Ui().services().templates->DataDir(), level, next, &stones, &why)) {
+  if (!challenge::ReadStage(services().templates->DataDir(), level, next, &stones, &why)) {
     ShowMessage(why);
     return;
   }
@@ -627,7 +617,7 @@ void GamePage::PlayNextStage() {
 }
 
 void GamePage::RefreshStageList() {
-  if (ChallengePage::Instance) ChallengePage::Instance->refreshStageInfo();
+  events().Publish(StagePassed{save_.m_nChallengeLevel, save_.m_nChallengeStage});
 }
 
 void GamePage::CloseMatchScreen() { Close(); }

@@ -49,7 +49,7 @@ class GamePage : public Page, public MatchView, public OverPageHost {
   static constexpr int kBlinkMs = 300;
   static constexpr int kBlinkToggles = 6;
 
-  GamePage();
+  explicit GamePage(const PageContext& context);
   ~GamePage() override;
 
   void Start() override;
@@ -172,6 +172,7 @@ class GamePage : public Page, public MatchView, public OverPageHost {
   bool armed_ = false;
   double last_tap_ = -1e9;  // frame-clock seconds of the last accepted tap
   float pulse_ = 0;         // the turn ring's pulse
+  Subscription move_numbers_;
 };
 
 }  // namespace gomoku

@@ -6,21 +6,15 @@
 
 namespace gomoku {
 
-LevelChooseLogic::LevelChooseLogic(GameData& data, GameSave& save,
-                                   std::function<bool()> adsAllowRating)
-    : data_(data) {
-  m_bLocked = adsAllowRating && adsAllowRating() && save.QXIType == 3 &&
-              save.Store().GetInt(keys::kRate, 0) == 0 && save.QXVersion != GameSave::AppVersion();
+LevelChooseLogic::LevelChooseLogic(GameSave& save, bool allowRating) {
+  m_bLocked = allowRating && save.QXIType == 3 && save.Store().GetInt(keys::kRate, 0) == 0 &&
+              save.QXVersion != GameSave::AppVersion();
 }
 
 LevelChooseLogic::Choice LevelChooseLogic::ChooseLevel(int level) {
   level = std::clamp(level, 0, 4);
   if (m_bLocked && level >= 2) return {"RatePage", 2};
-  data_.m_nGameState = kStatePlayingAI;
-  data_.m_nLastState = kStatePlayingAI;
-  data_.nGameMode = kModeAI;
-  data_.m_nAILevel = level;
-  return {"GamePage", 0};
+  return {"GamePage", 0, MatchSetup::VersusAi(level)};
 }
 
 }  // namespace gomoku

@@ -7,6 +7,7 @@
 
 #include "match/game_data.h"
 #include "persistence/game_save.h"
+#include "shell/match_setup.h"
 
 namespace gomoku {
 
@@ -14,13 +15,14 @@ class LevelChooseLogic {
  public:
   // What a level button leads to.
   struct Choice {
-    std::string page;  // "GamePage" (the match is set up) or "RatePage"
+    std::string page;  // "GamePage" or "RatePage"
     int notice = 0;    // the rating page's notice (2: unlock levels)
+    MatchSetup setup;  // the match "GamePage" opens with
   };
 
-  // adsAllowRating is the ads facade's own check whether a store-rating
-  // prompt may be shown. The locks are decided once, at creation.
-  LevelChooseLogic(GameData& data, GameSave& save, std::function<bool()> adsAllowRating);
+  // allowRating: the ads facade's own check whether a store-rating prompt
+  // may be shown. The locks are decided once, at creation.
+  LevelChooseLogic(GameSave& save, bool allowRating);
 
   // "btn_level_0" .. "btn_level_4". A level outside 0..4 is clamped.
   Choice ChooseLevel(int level);
@@ -29,7 +31,6 @@ class LevelChooseLogic {
   bool LocksShown() const { return m_bLocked; }
 
  private:
-  GameData& data_;
   bool m_bLocked = false;
 };
 

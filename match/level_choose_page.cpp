@@ -3,6 +3,7 @@
 #include <string>
 
 #include "match/game_data.h"
+#include "shell/rate_notice.h"
 #include "shell/ui_manager.h"
 
 namespace gomoku {
@@ -10,10 +11,12 @@ namespace gomoku {
 LevelChoosePage* LevelChoosePage::Instance = nullptr;
 
 void LevelChoosePage::Register() {
-  UIManager::RegisterPage(kName, [](Node& page) { page.AddBehaviour<LevelChoosePage>(); });
+  UIManager::RegisterPage(kName, [](Node& page, const PageContext& context) {
+    page.AddBehaviour<LevelChoosePage>(context);
+  });
 }
 
-LevelChoosePage::LevelChoosePage() { Instance = this; }
+LevelChoosePage::LevelChoosePage(const PageContext& context) : Page(context) { Instance = this; }
 
 LevelChoosePage::~LevelChoosePage() {
   if (Instance == this) Instance = nullptr;
@@ -21,10 +24,8 @@ LevelChoosePage::~LevelChoosePage() {
 }
 
 void LevelChoosePage::Start() {
-  UIManager& ui = *UIManager::Instance();
-  GameSave& save = ui.save();
-  logic_ =
-      std::make_unique<LevelChooseLogic>(GameData::Instance(), save, ui.services().adsAllowRating);
+  GameSave& save = this->save();
+  logic_ = std::make_unique<LevelChooseLogic>(save, ui().AllowRating());
   for (int level = 0; level < 5; ++level) {
     const std::string button = "btn_level_" + std::to_string(level);
     OnClick(button, [this, level] { ChooseLevel(level); });
@@ -46,10 +47,12 @@ void LevelChoosePage::Close() {
 }
 
 void LevelChoosePage::ChooseLevel(int level) {
-  UIManager& ui = *UIManager::Instance();
   const LevelChooseLogic::Choice choice = logic_->ChooseLevel(level);
-  if (!ui.GetUI(choice.page)) return;
-  if (choice.page == "RatePage") ui.services().showRateNotice(choice.notice);
+  if (choice.page == "RatePage") {
+    ui().GetUI(choice.page, 0, RateNotice{choice.notice});
+  } else {
+    ui().GetUI(choice.page, 0, choice.setup);
+  }
 }
 
 void LevelChoosePage::unlockSelect() {
@@ -60,8 +63,7 @@ void LevelChoosePage::unlockSelect() {
 }
 
 void LevelChoosePage::refreshGold() {
-  SetText("goldTextBg/playerGold",
-          std::to_string(UIManager::Instance()->save().simulateGold.Get()));
+  SetText("goldTextBg/playerGold", std::to_string(ui().save().simulateGold.Get()));
 }
 
 }  // namespace gomoku

@@ -19,7 +19,7 @@ class LevelChoosePage : public Page {
   static LevelChoosePage* Instance;
   static void Register();
 
-  LevelChoosePage();
+  explicit LevelChoosePage(const PageContext& context);
   ~LevelChoosePage() override;
   void Start() override;
   void Close() override;

@@ -172,13 +172,16 @@ void MatchSession::ForbidOffCallBack() {
 // ---------------------------------------------------------------------------
 // Moves
 
-void MatchSession::OnBoardTap(int x, int y) {
-  if (bGameOver) return;
+bool MatchSession::AcceptsTap() const {
+  if (bGameOver) return false;
+  if (data_.nGameMode == kModeTwoPlayers) return true;
   const int state = data_.m_nGameState;
-  if (data_.nGameMode != kModeTwoPlayers && (!m_bIsMyTurn || state == kStateLayout ||
-                                             state == kStateBlocked || state == kStateRebuilding))
-    return;
-  showChessOnBoard(x, y, false);
+  return m_bIsMyTurn && state != kStateLayout && state != kStateBlocked &&
+         state != kStateRebuilding;
+}
+
+void MatchSession::OnBoardTap(int x, int y) {
+  if (AcceptsTap()) showChessOnBoard(x, y, false);
 }
 
 void MatchSession::showChessOnBoard(int x, int y, bool bIsRivalChess) {

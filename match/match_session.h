@@ -67,9 +67,12 @@ class MatchSession {
   void ForbidOffCallBack();
 
   // --- Moves -----------------------------------------------------------------
-  // A tap of the local player on point (x, y): ignored when the match is over
-  // or, outside two-player mode, when it is not the player's turn or a board is
-  // being laid out.
+  // Whether the local player's taps count now: not when the match is over
+  // or, outside two-player mode, when it is not the player's turn or a board
+  // is being laid out. The one check of every door a tap comes in by (the
+  // match screen's board, the terminal match).
+  bool AcceptsTap() const;
+  // A tap of the local player on point (x, y), when AcceptsTap.
   void OnBoardTap(int x, int y);
   void showChessOnBoard(int x, int y, bool bIsRivalChess);
   void sureChessInCallBack();

@@ -7,7 +7,6 @@
 #include "match/result_rules.h"
 #include "match/time_text.h"
 #include "shell/audio_manager.h"
-#include "shell/home_page.h"
 #include "shell/ui_manager.h"
 
 namespace gomoku {
@@ -20,15 +19,6 @@ constexpr const char* kWinPicture = "result_win";
 constexpr const char* kLosePicture = "result_lose";
 constexpr int kRivalHeadDefault = 3;
 constexpr int kHeadPictures = 4;
-
-UIManager& Ui() { return *UIManager::Instance(); }
-
-GameSave& Save() { return Ui().save(); }
-
-OverPageHost*& HostSlot() {
-  static OverPageHost* host = nullptr;
-  return host;
-}
 
 std::string HeadPicture(int index) {
   return "head_" + std::to_string(std::clamp(index, 0, kHeadPictures - 1));
@@ -47,28 +37,31 @@ std::string Path(const char* panel, const std::string& rest) {
 OverPage* OverPage::Instance = nullptr;
 
 void OverPage::Register() {
-  UIManager::RegisterPage(kName, [](Node& page) { page.AddBehaviour<OverPage>(); });
+  UIManager::RegisterPage(
+      kName, [](Node& page, const PageContext& context) { page.AddBehaviour<OverPage>(context); });
 }
 
-void OverPage::SetHost(OverPageHost* host) { HostSlot() = host; }
-
-OverPageHost& OverPage::Host() {
+OverPageHost& OverPage::Host() const {
   static OverPageHost idle;
-  return HostSlot() ? *HostSlot() : idle;
+  return host_ && !host_alive_.expired() ? *host_ : idle;
 }
 
-OverPage* OverPage::Show(int nType) {
-  UIManager* ui = UIManager::Instance();
-  Node* node = ui ? ui->GetUI(kName) : nullptr;
+OverPage* OverPage::Show(UIManager& ui, const OverPageArgs& args, int nType) {
+  Node* node = ui.GetUI(kName, 0, args);
   OverPage* page = node ? node->GetBehaviour<OverPage>() : nullptr;
   if (page) page->initWithType(nType);
   return page;
 }
 
-OverPage::OverPage() { Instance = this; }
+OverPage::OverPage(const PageContext& context) : Page(context) {
+  Instance = this;
+  if (const auto* args = context.Args<OverPageArgs>()) {
+    host_ = args->host;
+    host_alive_ = args->hostAlive;
+  }
+}
 
 OverPage::~OverPage() {
-  *alive_ = false;
   if (Instance == this) Instance = nullptr;
 }
 
@@ -96,7 +89,7 @@ void OverPage::ShowOnly(const char* panel) {
 
 void OverPage::initWithType(int nType) {
   GameData& data = GameData::Instance();
-  GameSave& save = Save();
+  GameSave& save = this->save();
   OverPageHost& host = Host();
   m_nType = nType;
   const int mode = data.nGameMode;
@@ -117,7 +110,7 @@ void OverPage::initWithType(int nType) {
       picture->image = line.lossPicture ? kLosePicture : kWinPicture;
     }
   }
-  if (AudioManager* audio = AudioManager::Instance()) audio->playSound(line.sound);
+  if (AudioManager* audio = services().audio) audio->playSound(line.sound);
 
   switch (mode) {
     case kModeChallenge: InitChallenge(nType); break;
@@ -132,14 +125,14 @@ void OverPage::initWithType(int nType) {
 
   // The statistics and the rating prompt.
   CountPlayedMatch(save, mode);
-  if (mode != 3 && CountForRating(save, nType, Ui().g_nRateCountLimit)) Ui().GetUI("RatePage");
+  if (mode != 3 && CountForRating(save, nType, ui().g_nRateCountLimit)) ui().GetUI("RatePage");
 
   // Against the AI, every second panel shows an interstitial.
   if (mode == kModeAI && CountInterstitial(save)) CallAndroid::showInterstitialForAndroid();
 }
 
 void OverPage::ShowPlayers(int mode) {
-  GameSave& save = Save();
+  GameSave& save = this->save();
   GameData& data = GameData::Instance();
   RoomResultState& room = RoomResultState::Instance();
   const bool online = mode > 3;
@@ -174,7 +167,7 @@ void OverPage::ShowStepInfo() {
 void OverPage::InitAgainstAi(int nType) {
   GameData& data = GameData::Instance();
   const AiScore score =
-      ScoreAgainstAi(Save(), nType, std::clamp(data.m_nAILevel, 0, 4), Host().PlayerFirst());
+      ScoreAgainstAi(save(), nType, std::clamp(data.m_nAILevel, 0, 4), Host().PlayerFirst());
   Shown("bg/aiInfo", true);
   SetText("bg/aiInfo/text_exp", "经验 " + std::to_string(score.experience));
   SetText("bg/aiInfo/text_change", Signed(score.change));
@@ -198,7 +191,7 @@ void OverPage::InitLocal(int nType) {
 }
 
 void OverPage::InitChallenge(int nType) {
-  GameSave& save = Save();
+  GameSave& save = this->save();
   OverPageHost& host = Host();
   const int level = std::clamp(save.m_nChallengeLevel, 0, 4);
   const int stage = save.m_nChallengeStage;
@@ -216,7 +209,7 @@ void OverPage::InitChallenge(int nType) {
 }
 
 void OverPage::InitOnlineRandom(int nType) {
-  GameSave& save = Save();
+  GameSave& save = this->save();
   const RoomResultState& room = RoomResultState::Instance();
   Shown("bg/stepInfo", true);
   SetText("bg/stepInfo/text_steps", "本局步数 " + std::to_string(Host().MoveCount()));
@@ -226,7 +219,7 @@ void OverPage::InitOnlineRandom(int nType) {
   const int change = nType == kResultLoss ? -room.m_nIntegralChange : room.m_nIntegralChange;
   SetText("bg/netInfo/text_change", Signed(change));
   Shown("bg/btn_goOn", true);
-  if (HomePage::Instance) HomePage::Instance->refreshLevel();
+  events().Publish(LevelChanged{});
 }
 
 void OverPage::InitFriendRoom() {
@@ -281,7 +274,7 @@ void OverPage::netGoOn() {
   if (GameData::Instance().nGameMode == kModeOnlineRandom) {
     host.CloseMatchScreen();
     delays_.Timeout(kNextMatchDelayMs, [this] {
-      Ui().services().startOnlineMatch();
+      ui().GetUI("GamePage", 0, MatchSetup::OnlineRandom());
       closePage();
     });
     return;
@@ -324,15 +317,16 @@ void OverPage::toNextStage() {
 }
 
 void OverPage::showNextRoundInvite(float autoRefuseTime) {
-  std::weak_ptr<bool> alive = alive_;
   auto agree = [] { RoomResultState::Instance().send("AGREE_ONE_MORE_ROUND_C2S", 1); };
-  auto refuse = [this, alive] {
+  OverPageHost* host = host_;
+  std::weak_ptr<bool> hostAlive = host_alive_;
+  auto close = WhileOpen([this] { closePage(); });
+  auto refuse = [close, host, hostAlive] {
     RoomResultState::Instance().send("AGREE_ONE_MORE_ROUND_C2S", 2);
-    const auto still = alive.lock();
-    if (still && *still) closePage();
-    Host().GoHome();
+    close();
+    if (host && !hostAlive.expired()) host->GoHome();
   };
-  Ui().showMessage(kInviteText, 0, agree, refuse, autoRefuseTime, true);
+  ui().showMessage(kInviteText, 0, agree, refuse, autoRefuseTime, true);
 }
 
 void OverPage::netOnceMoreInit() {

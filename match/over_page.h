@@ -21,7 +21,8 @@
 //     "text_level", "btn_chooseStage", "btn_replay", "btn_next"
 //
 // What the panel does to the match screen goes through OverPageHost, which
-// the match screen implements and sets, so this page never sees the screen.
+// the match screen implements and opens the panel with, so this page never
+// sees the screen.
 #pragma once
 
 #include <memory>
@@ -57,6 +58,13 @@ class OverPageHost {
   virtual void RefreshStageList() {}
 };
 
+// What the match screen gives the panel it opens: itself, and its liveness
+// (the panel may outlive the screen for a moment).
+struct OverPageArgs {
+  OverPageHost* host = nullptr;
+  std::weak_ptr<bool> hostAlive;
+};
+
 class OverPage : public Page {
  public:
   static constexpr const char* kName = "OverPage";
@@ -66,13 +74,13 @@ class OverPage : public Page {
 
   static OverPage* Instance;
   static void Register();
-  // The match screen's side (null: a host that does nothing).
-  static void SetHost(OverPageHost* host);
-  static OverPageHost& Host();
-  // Opens the panel and fills it for the result; null without a template.
-  static OverPage* Show(int nType);
+  // Opens the panel for the match screen of args and fills it for the
+  // result; null without a template.
+  static OverPage* Show(UIManager& ui, const OverPageArgs& args, int nType);
+  // The match screen's side (a host that does nothing once it is gone).
+  OverPageHost& Host() const;
 
-  OverPage();
+  explicit OverPage(const PageContext& context);
   ~OverPage() override;
 
   void Start() override;
@@ -110,8 +118,8 @@ class OverPage : public Page {
   void Shown(const std::string& path, bool shown) const;
 
   DelayHandle countdown_;
-  // Dialog answers reach the panel only while it exists.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  OverPageHost* host_ = nullptr;
+  std::weak_ptr<bool> host_alive_;
 };
 
 }  // namespace gomoku

@@ -11,8 +11,6 @@ namespace gomoku {
 
 namespace {
 
-GameSave& Save() { return UIManager::Instance()->save(); }
-
 std::string Tab(int n) { return "bg/btn_tab_" + std::to_string(n); }
 
 std::string List(int n) { return "bg/list_" + std::to_string(n); }
@@ -20,7 +18,9 @@ std::string List(int n) { return "bg/list_" + std::to_string(n); }
 }  // namespace
 
 void MyGameResult::Register() {
-  UIManager::RegisterPage(kName, [](Node& page) { page.AddBehaviour<MyGameResult>(); });
+  UIManager::RegisterPage(kName, [](Node& page, const PageContext& context) {
+    page.AddBehaviour<MyGameResult>(context);
+  });
 }
 
 MyGameResult::~MyGameResult() {
@@ -43,7 +43,7 @@ void MyGameResult::Start() {
     if (Button* tab = FindButton(Tab(t))) tab->enabled = t != m_nIndex;
     if (Node* list = Find(List(t))) list->visible = t == m_nIndex;
   }
-  GameSave& save = Save();
+  GameSave& save = this->save();
   refreshGold();
   gold_token_ = save.RefreshGoldDisplays.Subscribe([this] { refreshGold(); });
   gold_source_ = &save;
@@ -71,11 +71,11 @@ void MyGameResult::ShowTab(int index) {
 }
 
 void MyGameResult::refreshGold() {
-  SetText("bg/goldBg/text_gold", std::to_string(Save().simulateGold.Get()));
+  SetText("bg/goldBg/text_gold", std::to_string(save().simulateGold.Get()));
 }
 
 void MyGameResult::FillAiList() {
-  GameSave& save = Save();
+  GameSave& save = this->save();
   const int experience = save.m_nExperience;
   const int head = save.FirstHeadIndex();
   if (Node* icon = Find("bg/list_0/row_summary/icon"))
@@ -94,7 +94,7 @@ void MyGameResult::FillAiList() {
 }
 
 void MyGameResult::FillOnlineList() {
-  GameSave& save = Save();
+  GameSave& save = this->save();
   const int score = save.m_nIntegral;
   const int games = save.m_nNetGameTotalCount;
   const int wins = save.m_nNetGameWinCount;
@@ -105,7 +105,7 @@ void MyGameResult::FillOnlineList() {
 }
 
 void MyGameResult::FillChallengeList() {
-  KvStore& store = Save().Store();
+  KvStore& store = save().Store();
   for (int level = 0; level < kLevels; ++level) {
     int passed = 0;
     for (int stage = 1; stage <= kMaxStagesCounted; ++stage)

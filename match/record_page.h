@@ -27,6 +27,7 @@ class MyGameResult : public Page {
   // Stage passes are counted up to this many stages a level.
   static constexpr int kMaxStagesCounted = 100;
   static void Register();
+  using Page::Page;
 
   ~MyGameResult() override;
 

@@ -43,7 +43,9 @@ void PictureStrip::Show(int index) {
 }
 
 void ScoreRulePage::Register() {
-  UIManager::RegisterPage(kName, [](Node& page) { page.AddBehaviour<ScoreRulePage>(); });
+  UIManager::RegisterPage(kName, [](Node& page, const PageContext& context) {
+    page.AddBehaviour<ScoreRulePage>(context);
+  });
 }
 
 void ScoreRulePage::Start() {

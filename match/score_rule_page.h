@@ -40,6 +40,7 @@ class ScoreRulePage : public Page {
   static constexpr const char* kName = "ScoreRulePage";
   static constexpr int kPictures = 3;
   static void Register();
+  using Page::Page;
 
   void Start() override;
   PictureStrip& strip() { return strip_; }

@@ -5,6 +5,9 @@
 #include "bridges/call_android.h"
 #include "persistence/store_keys.h"
 #include "shell/audio_manager.h"
+#include "shell/match_setup.h"
+#include "shell/ranks.h"
+#include "shell/rate_notice.h"
 #include "shell/ui_manager.h"
 
 namespace gomoku {
@@ -16,19 +19,16 @@ constexpr const char* kLockChallenge = "obj_singlePlayer/bg/btn_challenge/spr_lo
 constexpr const char* kMenuPanel = "btn_btnPackage/spr_packageBg";
 constexpr int kDebugGold = 9'999'999;
 
-UIManager& Ui() { return *UIManager::Instance(); }
-
-GameSave& Save() { return Ui().save(); }
-
 }  // namespace
 
 HomePage* HomePage::Instance = nullptr;
 
 void HomePage::Register() {
-  UIManager::RegisterPage(kName, [](Node& page) { page.AddBehaviour<HomePage>(); });
+  UIManager::RegisterPage(
+      kName, [](Node& page, const PageContext& context) { page.AddBehaviour<HomePage>(context); });
 }
 
-HomePage::HomePage() {
+HomePage::HomePage(const PageContext& context) : Page(context) {
   if (!Instance) Instance = this;
 }
 
@@ -37,15 +37,14 @@ HomePage::~HomePage() {
   if (gold_source_) gold_source_->RefreshGoldDisplays.Unsubscribe(gold_token_);
 }
 
-bool HomePage::ReviewMode() const { return Save().QXVersion == GameSave::AppVersion(); }
+bool HomePage::ReviewMode() const { return save().QXVersion == GameSave::AppVersion(); }
 
 void HomePage::Start() {
-  UIManager& ui = Ui();
-  GameSave& save = Save();
-  ShellServices& services = ui.services();
+  GameSave& save = this->save();
+  ShellServices& services = this->services();
 
   // 1. Tablet-like and tall screens get larger backgrounds.
-  if (ui.g_bIsPad || ui.g_bIsLongScreen) {
+  if (ui().g_bIsPad || ui().g_bIsLongScreen) {
     for (const char* bg : {"background", "obj_singlePlayer/background", "obj_players/background"})
       if (Node* n = node().Find(bg)) n->scale = 1.4f;
   }
@@ -69,11 +68,11 @@ void HomePage::Start() {
   OnClick("obj_iosSet/btn_challenge", [this] { ChallengeCallBack(); });
   OnClick("btn_simulate", [this] { simulateCallBack(); });
   OnClick("btn_btnPackage", [this] { packageCallBack(); });
-  OnClick(std::string(kMenuPanel) + "/btn_setting", [] { Ui().GetUI("SettingPage"); });
-  OnClick(std::string(kMenuPanel) + "/btn_replay", [] { Ui().GetUI("ReplayPage"); });
-  OnClick(std::string(kMenuPanel) + "/btn_rule", [] { Ui().GetUI("ForbidInfoPage"); });
-  OnClick("btn_shop", [] { Ui().GetUI("ShopPage"); });
-  OnClick("btn_notice", [] { Ui().GetUI("NoticePage"); });
+  OnClick(std::string(kMenuPanel) + "/btn_setting", [this] { ui().GetUI("SettingPage"); });
+  OnClick(std::string(kMenuPanel) + "/btn_replay", [this] { ui().GetUI("ReplayPage"); });
+  OnClick(std::string(kMenuPanel) + "/btn_rule", [this] { ui().GetUI("ForbidInfoPage"); });
+  OnClick("btn_shop", [this] { ui().GetUI("ShopPage"); });
+  OnClick("btn_notice", [this] { ui().GetUI("NoticePage"); });
   OnClick("btn_oppoMore", [] { CallAndroid::callAndroidOppoMoreGame(); });
   OnClick("textBg/bg_head/spr_head", [this] { HeadCallBack(); });
   SetText("DebugText", "verson:" + save.QXVersion + "\nQXIrate:" + std::to_string(save.QXIrate) +
@@ -91,13 +90,13 @@ void HomePage::Start() {
   }
 
   // 4. Rate-to-unlock marks.
-  const bool locked = services.adsAllowRating() && save.QXIType == 3 &&
+  const bool locked = ui().AllowRating() && save.QXIType == 3 &&
                       save.Store().GetInt(keys::kRate, 0) == 0 && !ReviewMode();
   for (const char* lock : {kLockFriend, kLockChallenge})
     if (Node* n = node().Find(lock)) n->visible = locked;
 
   // 5. Logged in: the login server's part is done.
-  if (save.g_bIsLogin) services.closeLoginConnection();
+  if (save.g_bIsLogin) ui().online().CloseLoginConnection();
 
   // 6. The player.
   refreshNickName();
@@ -105,6 +104,8 @@ void HomePage::Start() {
   refreshLevel();
   gold_token_ = save.RefreshGoldDisplays.Subscribe([this] { refreshGold(); });
   gold_source_ = &save;
+  level_changed_ =
+      events().Subscribe<LevelChanged>([this](const LevelChanged&) { refreshLevel(); });
 
   // 7. The head picture: an index outside 0..2 leaves it empty.
   const int head = save.Store().GetInt(keys::kFirstHead, -1);
@@ -112,9 +113,9 @@ void HomePage::Start() {
     n->image = head >= 0 && head < GameSave::kHeadCount ? "head_" + std::to_string(head) : "";
 
   // 8..10. The hall, the play-time tick, the main tune.
-  services.hallConnect();
+  ui().online().ConnectHall();
   playTimeUpdate = delays_.Interval(1000, [this] { updataTime(); });
-  if (AudioManager* audio = AudioManager::Instance()) audio->changeBgm(0);
+  if (AudioManager* audio = services.audio) audio->changeBgm(0);
 
   // 11. Minors: the evening curfew.
   const bool reachable = services.system && services.system->NetworkReachable();
@@ -123,17 +124,17 @@ void HomePage::Start() {
 }
 
 void HomePage::refreshGold() {
-  SetText("goldTextBg/playerGold", std::to_string(Save().simulateGold.Get()));
+  SetText("goldTextBg/playerGold", std::to_string(save().simulateGold.Get()));
 }
 
 void HomePage::refreshNickName() {
   // Until a login names the player, the page greets a guest.
-  const std::string nick = Save().strMyNick;
+  const std::string nick = save().strMyNick;
   SetText("textBg/text_nickname", nick.empty() ? "游客" : nick);
 }
 
 void HomePage::refreshLevel() {
-  SetText("textBg/text_level", Ui().services().rankName(Save().m_nIntegral.Get()));
+  SetText("textBg/text_level", ranks::NetRankName(save().m_nIntegral.Get()));
 }
 
 bool HomePage::LocksShown() const {
@@ -156,34 +157,31 @@ void HomePage::showPlayersMode(bool shown) {
 }
 
 bool HomePage::OnlineGuards() {
-  UIManager& ui = Ui();
-  ShellServices& services = ui.services();
-  GameSave& save = Save();
+  ShellServices& services = this->services();
+  GameSave& save = this->save();
   if (!services.system || !services.system->NetworkReachable()) {
-    ui.showMessage("您目前网络环境异常，只能游玩单机玩法。", 0, nullptr, nullptr, 0, true);
+    ui().showMessage("您目前网络环境异常，只能游玩单机玩法。", 0, nullptr, nullptr, 0, true);
     return false;
   }
   if (!save.g_bIsLogin) {
-    ui.showMessage("您当前尚未登录，重新登录中，请稍后重试", 0, nullptr, nullptr, 0, true);
-    services.relogin();
+    ui().showMessage("您当前尚未登录，重新登录中，请稍后重试", 0, nullptr, nullptr, 0, true);
+    ui().online().Relogin();
     return false;
   }
-  if (!services.hallLoggedIn()) {
-    ui.showMessage("大厅连接中断，请稍后重试", 0, nullptr, nullptr, 0, true);
+  if (!ui().online().HallLoggedIn()) {
+    ui().showMessage("大厅连接中断，请稍后重试", 0, nullptr, nullptr, 0, true);
     return false;
   }
   return true;
 }
 
-void HomePage::OpenRatePage(int notice) {
-  if (Ui().GetUI("RatePage")) Ui().services().showRateNotice(notice);
-}
+void HomePage::OpenRatePage(int notice) { ui().GetUI("RatePage", 0, RateNotice{notice}); }
 
-void HomePage::VsAiCallBack() { Ui().GetUI("LevelChoose"); }
+void HomePage::VsAiCallBack() { ui().GetUI("LevelChoose"); }
 
 void HomePage::OnlineCallBack() {
   if (!OnlineGuards()) return;
-  Ui().services().startOnlineMatch();
+  ui().GetUI("GamePage", 0, MatchSetup::OnlineRandom());
 }
 
 void HomePage::FriendCallBack() {
@@ -192,27 +190,27 @@ void HomePage::FriendCallBack() {
     OpenRatePage(2);
     return;
   }
-  Ui().GetUI("NetFriendHomePage");
+  ui().GetUI("NetFriendHomePage");
 }
 
-void HomePage::LocalCallBack() { Ui().services().startLocalTwoPlayers(); }
+void HomePage::LocalCallBack() { ui().GetUI("GamePage", 0, MatchSetup::TwoPlayers()); }
 
 void HomePage::ChallengeCallBack() {
   if (LocksShown()) {
     OpenRatePage(2);
     return;
   }
-  Ui().GetUI("ChallengeChoose");
+  ui().GetUI("ChallengeChoose");
 }
 
 void HomePage::simulateCallBack() {
-  if (AudioManager* audio = AudioManager::Instance()) audio->changeBgm(1);
-  Ui().GetUI("SimulateIndoorPage");
+  if (AudioManager* audio = services().audio) audio->changeBgm(1);
+  ui().GetUI("SimulateIndoorPage");
 }
 
 void HomePage::packageCallBack() {
   if (Node* panel = node().Find(kMenuPanel)) panel->visible = !panel->visible;
-  const AppSettings& s = Ui().services().settings;
+  const AppSettings& s = ui().services().settings;
   const int before = s.debugMenuTapsBefore;
   const int last = before + 1 + s.debugMenuTapsAfter;
   // The sequence: `before` menu taps, one head tap, `after` menu taps.
@@ -224,44 +222,44 @@ void HomePage::packageCallBack() {
   if (nDebugClick == last) {
     nDebugClick = 0;
     if (Node* debug = node().Find("DebugText")) debug->visible = true;
-    Save().simulateGold += kDebugGold;
+    save().simulateGold += kDebugGold;
   }
 }
 
 void HomePage::HeadCallBack() {
-  if (nDebugClick == Ui().services().settings.debugMenuTapsBefore) {
+  if (nDebugClick == ui().services().settings.debugMenuTapsBefore) {
     ++nDebugClick;
     return;
   }
   nDebugClick = 0;
-  Ui().GetUI("PlayerPage");
+  ui().GetUI("PlayerPage");
 }
 
-bool HomePage::HealthNoticeOpen() const { return !Ui().OpenPages("healthGameNotice").empty(); }
+bool HomePage::HealthNoticeOpen() const { return !ui().OpenPages("healthGameNotice").empty(); }
 
 void HomePage::updataTime() {
-  GameSave& save = Save();
+  GameSave& save = this->save();
   save.m_nTodayPlayTime += 1;
-  ShellServices& services = Ui().services();
+  ShellServices& services = this->services();
   const bool reachable = services.system && services.system->NetworkReachable();
   if (!save.g_bIsCanPlay && !HealthNoticeOpen() && reachable && save.realNameSwitch == 1 &&
       !ReviewMode())
-    Ui().GetUI("healthGameNotice");
+    ui().GetUI("healthGameNotice");
 }
 
 void HomePage::UnderAgeStrictLimitTime() {
   curfew_ = delays_.Timeout(1000, [this] {
-    ShellServices& services = Ui().services();
+    ShellServices& services = this->services();
     if (!services.timing) return;
     const LocalDateTime now = ToLocal(services.timing->GetNowTime());
     const int64_t curfew =
         services.timing->ConvertDateTimeToInt({now.year, now.month, now.day, 21, 0, 0});
     curfew_ = delays_.Interval(3000, [this, curfew] {
-      ShellServices& s = Ui().services();
+      ShellServices& s = ui().services();
       if (s.timing->GetNowTime() < curfew) return;
-      GameSave& save = Save();
+      GameSave& save = this->save();
       if (!HealthNoticeOpen() && save.realNameSwitch == 1 && !ReviewMode())
-        Ui().GetUI("healthGameNotice");
+        ui().GetUI("healthGameNotice");
       delays_.Stop(curfew_);
     });
   });

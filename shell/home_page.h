@@ -31,7 +31,7 @@ class HomePage : public Page {
   static HomePage* Instance;
   static void Register();
 
-  HomePage();
+  explicit HomePage(const PageContext& context);
   ~HomePage() override;
   void Start() override;
 
@@ -69,6 +69,7 @@ class HomePage : public Page {
   // The save whose gold this page follows, until it closes.
   GameSave* gold_source_ = nullptr;
   Event::Token gold_token_ = 0;
+  Subscription level_changed_;
   DelayHandle curfew_;
 };
 

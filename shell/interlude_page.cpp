@@ -7,12 +7,13 @@
 namespace gomoku {
 
 void InterludePage::Register() {
-  UIManager::RegisterPage(kName, [](Node& page) { page.AddBehaviour<InterludePage>(); });
+  UIManager::RegisterPage(kName, [](Node& page, const PageContext& context) {
+    page.AddBehaviour<InterludePage>(context);
+  });
 }
 
-bool InterludePage::Play(std::function<void()> watched) {
-  UIManager* ui = UIManager::Instance();
-  Node* page = ui ? ui->GetUI(kName, 1) : nullptr;
+bool InterludePage::Play(UIManager& ui, std::function<void()> watched) {
+  Node* page = ui.GetUI(kName, 1);
   auto* interlude = page ? page->GetBehaviour<InterludePage>() : nullptr;
   if (!interlude) return false;
   interlude->watched_ = std::move(watched);

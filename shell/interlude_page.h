@@ -2,7 +2,7 @@
 // there is no advertising network there: "广告播放中…" over the screen with a
 // three-second countdown, after which the video counts as watched.
 //
-//   InterludePage::Play([] { host says: watched });  // opens the page
+//   InterludePage::Play(ui, [] { host says: watched });  // opens the page
 #pragma once
 
 #include <functional>
@@ -16,10 +16,11 @@ class InterludePage : public Page {
   static constexpr const char* kName = "InterludePage";
   static constexpr int kSeconds = 3;
   static void Register();
+  using Page::Page;
 
   // Opens the interlude on the pop-up layer; watched runs when it ends.
   // False when the page cannot be shown (then nothing runs).
-  static bool Play(std::function<void()> watched);
+  static bool Play(UIManager& ui, std::function<void()> watched);
 
   void Start() override;
 

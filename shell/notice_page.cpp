@@ -5,7 +5,9 @@
 namespace gomoku {
 
 void NoticePage::Register() {
-  UIManager::RegisterPage(kName, [](Node& page) { page.AddBehaviour<NoticePage>(); });
+  UIManager::RegisterPage(kName, [](Node& page, const PageContext& context) {
+    page.AddBehaviour<NoticePage>(context);
+  });
 }
 
 void NoticePage::Start() {

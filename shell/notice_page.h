@@ -9,6 +9,7 @@ class NoticePage : public Page {
  public:
   static constexpr const char* kName = "NoticePage";
   static void Register();
+  using Page::Page;
   void Start() override;
 };
 

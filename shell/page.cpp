@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "shell/ui_manager.h"
+
 namespace gomoku {
 
 Node* Page::Find(std::string_view path) const {
@@ -32,6 +34,20 @@ Button* Page::OnClick(std::string_view path, std::function<void()> handler) cons
 
 void Page::SetText(std::string_view path, const std::string& text) const {
   if (Label* l = FindLabel(path)) l->text = text;
+}
+
+ShellServices& Page::services() const { return ui_.services(); }
+
+GameSave& Page::save() const { return ui_.save(); }
+
+PageEvents& Page::events() const { return ui_.events(); }
+
+std::function<void()> Page::WhileOpen(std::function<void()> fn) const {
+  std::weak_ptr<bool> alive = alive_;
+  return [alive, fn = std::move(fn)] {
+    const auto open = alive.lock();
+    if (open && *open && fn) fn();
+  };
 }
 
 }  // namespace gomoku

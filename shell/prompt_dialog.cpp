@@ -8,7 +8,7 @@ namespace gomoku {
 
 UI_PromptDialog* UI_PromptDialog::Instance = nullptr;
 
-UI_PromptDialog::UI_PromptDialog() { Instance = this; }
+UI_PromptDialog::UI_PromptDialog(const PageContext& context) : Page(context) { Instance = this; }
 
 UI_PromptDialog::~UI_PromptDialog() {
   if (Instance == this) Instance = nullptr;
@@ -32,8 +32,7 @@ void UI_PromptDialog::Close() {
 }
 
 void UI_PromptDialog::ScalePanelOnWideScreen() {
-  UIManager* ui = UIManager::Instance();
-  if (m_sprBg && ui && IsWideScreen(ui->services().screen.x)) m_sprBg->scale = 1.3f;
+  if (m_sprBg && IsWideScreen(services().screen.x)) m_sprBg->scale = 1.3f;
 }
 
 void UI_PromptDialog::setEvent(const std::string& strPrompt, int nType, std::function<void()> sure,
@@ -97,7 +96,7 @@ void UI_PromptDialog::Update(float dt) {
 void UI_PromptDialog::OnSure() {
   if (IsClosed()) return;
   if (!str_input.empty()) {
-    if (UIManager* ui = UIManager::Instance()) ui->save().strDialogGetString = str_input;
+    save().strDialogGetString = str_input;
   }
   Close();
   if (goSure) {

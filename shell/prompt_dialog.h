@@ -28,7 +28,7 @@ class UI_PromptDialog : public Page {
   // The wide-screen rules: the screen width (pixels) over 750 above 1.4.
   static bool IsWideScreen(float screen_width) { return screen_width / 750.0f > 1.4f; }
 
-  UI_PromptDialog();
+  explicit UI_PromptDialog(const PageContext& context);
   ~UI_PromptDialog() override;
 
   void Start() override;

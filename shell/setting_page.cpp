@@ -17,8 +17,6 @@ constexpr const char* kStepCount = "bg/btn_switch_step_count";
 constexpr const char* kForbidPrompt = "bg/btn_switch_forbid_prompt";
 constexpr const char* kForbid = "bg/homeSettingShow/btn_switch_forbid";
 
-GameSave& Save() { return UIManager::Instance()->save(); }
-
 // Stores 1 - the value read and says whether the new value is 1.
 bool Flip(StoredProperty<int>& setting) {
   const int next = 1 - setting.Get();
@@ -29,7 +27,9 @@ bool Flip(StoredProperty<int>& setting) {
 }  // namespace
 
 void SettingPage::Register() {
-  UIManager::RegisterPage(kName, [](Node& page) { page.AddBehaviour<SettingPage>(); });
+  UIManager::RegisterPage(kName, [](Node& page, const PageContext& context) {
+    page.AddBehaviour<SettingPage>(context);
+  });
 }
 
 void SettingPage::ShowMark(const char* button, bool on) {
@@ -37,7 +37,7 @@ void SettingPage::ShowMark(const char* button, bool on) {
 }
 
 void SettingPage::Start() {
-  GameSave& save = Save();
+  GameSave& save = this->save();
   OnClick("bg/btn_close", [this] { Close(); });
   OnClick(kMusic, [this] { ToggleMusic(); });
   OnClick(kSound, [this] { ToggleSound(); });
@@ -50,7 +50,7 @@ void SettingPage::Start() {
   OnClick("bg/btn_privice", [this] { OpenPrivacy(); });
 
   if (Label* contact = FindLabel("bg/text_serviceQQ")) {
-    contact->text = UIManager::Instance()->services().settings.serviceContact;
+    contact->text = services().settings.serviceContact;
     if (save.m_strPlatformID == "0") contact->visible = false;
   }
   // The on-marks show as the template has them until set from the store;
@@ -63,31 +63,30 @@ void SettingPage::Start() {
 }
 
 void SettingPage::ToggleMusic() {
-  const bool on = Flip(Save().ISBGMMusic);
+  const bool on = Flip(save().ISBGMMusic);
   ShowMark(kMusic, on);
-  if (AudioManager* audio = AudioManager::Instance()) audio->setBgmCanPlay(on);
+  if (AudioManager* audio = services().audio) audio->setBgmCanPlay(on);
 }
 
 void SettingPage::ToggleSound() {
-  const bool on = Flip(Save().ISEffSound);
+  const bool on = Flip(save().ISEffSound);
   ShowMark(kSound, on);
-  if (AudioManager* audio = AudioManager::Instance()) audio->m_bMySoundPlay = on;
+  if (AudioManager* audio = services().audio) audio->m_bMySoundPlay = on;
 }
 
-void SettingPage::ToggleMakeSure() { ShowMark(kMakeSure, Flip(Save().ISMakeSure)); }
+void SettingPage::ToggleMakeSure() { ShowMark(kMakeSure, Flip(save().ISMakeSure)); }
 
 void SettingPage::ToggleStepCount() {
-  ShowMark(kStepCount, Flip(Save().ISShowStep));
-  UIManager::Instance()->services().refreshMoveNumbers();
+  ShowMark(kStepCount, Flip(save().ISShowStep));
+  events().Publish(MoveNumbersChanged{});
 }
 
-void SettingPage::ToggleForbidPrompt() { ShowMark(kForbidPrompt, Flip(Save().ISShowForbid)); }
+void SettingPage::ToggleForbidPrompt() { ShowMark(kForbidPrompt, Flip(save().ISShowForbid)); }
 
-void SettingPage::ToggleForbid() { ShowMark(kForbid, Flip(Save().ISForbid)); }
+void SettingPage::ToggleForbid() { ShowMark(kForbid, Flip(save().ISForbid)); }
 
 void SettingPage::LogOut() {
-  UIManager* ui = UIManager::Instance();
-  Node* dialog = ui->GetUI("UI_PromptDialog", 0);
+  Node* dialog = ui().GetUI("UI_PromptDialog", 0);
   if (!dialog) return;
   if (auto* prompt = dialog->GetBehaviour<UI_PromptDialog>())
     prompt->setEvent(
@@ -95,7 +94,7 @@ void SettingPage::LogOut() {
 }
 
 void SettingPage::OpenInfoPage(const char* page) {
-  ShellServices& services = UIManager::Instance()->services();
+  ShellServices& services = this->services();
   const std::string url = services.settings.infoHost + page;
   std::string why;
   if (!services.system || !services.system->OpenUrl(url, &why))

@@ -13,6 +13,7 @@ class SettingPage : public Page {
  public:
   static constexpr const char* kName = "SettingPage";
   static void Register();
+  using Page::Page;
 
   void Start() override;
 

@@ -11,8 +11,9 @@
 namespace gomoku {
 
 void RegisterShellPages() {
-  UIManager::RegisterPage(UI_PromptDialog::kName,
-                          [](Node& page) { page.AddBehaviour<UI_PromptDialog>(); });
+  UIManager::RegisterPage(UI_PromptDialog::kName, [](Node& page, const PageContext& context) {
+    page.AddBehaviour<UI_PromptDialog>(context);
+  });
   HomePage::Register();
   SettingPage::Register();
   NoticePage::Register();

@@ -14,8 +14,6 @@ constexpr std::array<const char*, 3> kTabs = {"bg/btn_show_gold", "bg/btn_show_b
 constexpr std::array<const char*, 3> kPanels = {"bg/buy_gold_bg", "bg/buy_board_bg",
                                                 "bg/buy_prop_bg"};
 
-GameSave& Save() { return UIManager::Instance()->save(); }
-
 std::string BoardPath(int n) { return "bg/buy_board_bg/show_board_" + std::to_string(n); }
 
 std::string SamplePath(int n) { return "bg/sample_board_" + std::to_string(n); }
@@ -27,10 +25,11 @@ std::string BoughtKey(int n) { return "qx_wzq_buy_board_" + std::to_string(n); }
 ShopPage* ShopPage::Instance = nullptr;
 
 void ShopPage::Register() {
-  UIManager::RegisterPage(kName, [](Node& page) { page.AddBehaviour<ShopPage>(); });
+  UIManager::RegisterPage(
+      kName, [](Node& page, const PageContext& context) { page.AddBehaviour<ShopPage>(context); });
 }
 
-ShopPage::ShopPage() { Instance = this; }
+ShopPage::ShopPage(const PageContext& context) : Page(context) { Instance = this; }
 
 ShopPage::~ShopPage() {
   if (Instance == this) Instance = nullptr;
@@ -38,7 +37,7 @@ ShopPage::~ShopPage() {
 }
 
 void ShopPage::Start() {
-  GameSave& save = Save();
+  GameSave& save = this->save();
   OnClick("bg/btn_close", [this] { closePage(); });
   for (int t = 0; t < 3; ++t) OnClick(kTabs[t], [this, t] { ShowTab(t); });
   OnClick("bg/buy_gold_bg/show_gold_video/btn_video", [this] { FreeGold(); });
@@ -63,7 +62,7 @@ void ShopPage::Start() {
 
 void ShopPage::refreshGold() {
   if (Label* gold = dynamic_cast<Label*>(node().Find("bg/goldBg/text_gold")))
-    gold->text = std::to_string(Save().simulateGold.Get());
+    gold->text = std::to_string(save().simulateGold.Get());
 }
 
 void ShopPage::closePage() {
@@ -86,8 +85,8 @@ void ShopPage::ShowTab(int index) {
 }
 
 void ShopPage::FreeGold() {
-  UIManager::Instance()->showMessage("恭喜获得2000元宝", 0, nullptr, nullptr, 0, true);
-  Save().simulateGold += 2000;
+  ui().showMessage("恭喜获得2000元宝", 0, nullptr, nullptr, 0, true);
+  save().simulateGold += 2000;
 }
 
 void ShopPage::HideBuyButtons(int n) {
@@ -96,7 +95,7 @@ void ShopPage::HideBuyButtons(int n) {
 }
 
 void ShopPage::DrawBoardButtons() {
-  const int used = Save().UsedBoardStyle();
+  const int used = save().UsedBoardStyle();
   for (int n = 0; n < GameSave::kBoardStyleCount; ++n) {
     for (const std::string& at : {BoardPath(n), SamplePath(n)}) {
       if (Button* use = dynamic_cast<Button*>(node().Find(at + "/btn_use_board"))) {
@@ -109,9 +108,9 @@ void ShopPage::DrawBoardButtons() {
 }
 
 void ShopPage::BuyBoard(int n) {
-  GameSave& save = Save();
+  GameSave& save = this->save();
   if (save.simulateGold < boardPrices[n]) {
-    UIManager::Instance()->showMessage("金币不够", 0, nullptr, nullptr, 0, true);
+    ui().showMessage("金币不够", 0, nullptr, nullptr, 0, true);
     return;
   }
   save.simulateGold -= boardPrices[n];
@@ -120,12 +119,12 @@ void ShopPage::BuyBoard(int n) {
 }
 
 void ShopPage::UseBoard(int n) {
-  Save().Store().SetInt(keys::kUseBoard, n);
+  save().Store().SetInt(keys::kUseBoard, n);
   DrawBoardButtons();
 }
 
 void ShopPage::BuyProp(int n) {
-  GameSave& save = Save();
+  GameSave& save = this->save();
   if (save.simulateGold < propPrices[n]) {
     ShowTab(0);
     return;
@@ -135,7 +134,7 @@ void ShopPage::BuyProp(int n) {
   count += 1;
   const std::string text =
       (n == 0 ? "现有悔棋道具" : "现有答案道具") + std::to_string(count.Get()) + "个";
-  UIManager::Instance()->showMessage("购买成功", text);
+  ui().showMessage("购买成功", text);
 }
 
 void ShopPage::ShowSample(int n, bool shown) {

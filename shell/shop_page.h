@@ -26,7 +26,7 @@ class ShopPage : public Page {
   static ShopPage* Instance;
   static void Register();
 
-  ShopPage();
+  explicit ShopPage(const PageContext& context);
   ~ShopPage() override;
 
   void Start() override;

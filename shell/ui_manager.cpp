@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "bridges/ads_sdk.h"
 #include "bridges/call_android.h"
 #include "shell/page.h"
 #include "shell/prompt_dialog.h"
@@ -28,6 +29,8 @@ void StartPages(Node& page) {
 void UIManager::RegisterPage(const std::string& name, PageFactory factory) {
   Factories()[name] = std::move(factory);
 }
+
+bool UIManager::HasPage(const std::string& name) { return Factories().count(name) > 0; }
 
 UIManager& UIManager::Create(Node& root, ShellServices services) {
   auto layer = std::make_unique<Node>("UIManager");
@@ -69,7 +72,14 @@ void UIManager::Start() {
   delays_.Timeout(2500, [] { CallAndroid::callAndroidLogin(); });
 }
 
-Node* UIManager::LoadUI(std::string_view name, int nCanvas) {
+OnlineLink& UIManager::online() {
+  static OfflineLink offline;
+  return services_.online ? *services_.online : offline;
+}
+
+bool UIManager::AllowRating() const { return services_.ads && services_.ads->AllowRating(); }
+
+Node* UIManager::LoadUI(std::string_view name, int nCanvas, std::any args) {
   if (!services_.templates) return nullptr;
   std::string problem;
   std::unique_ptr<Node> page = services_.templates->Build("UI", name, &problem);
@@ -85,14 +95,14 @@ Node* UIManager::LoadUI(std::string_view name, int nCanvas) {
   Node* added = layer->AddChild(std::move(page));
   auto it = Factories().find(std::string(name));
   if (it != Factories().end() && it->second) {
-    it->second(*added);
+    it->second(*added, PageContext{*this, std::move(args)});
     StartPages(*added);
   }
   return added;
 }
 
-Node* UIManager::GetUI(std::string_view name, int nCanvas) {
-  Node* page = LoadUI(name, nCanvas);
+Node* UIManager::GetUI(std::string_view name, int nCanvas, std::any args) {
+  Node* page = LoadUI(name, nCanvas, std::move(args));
   if (page) page->SetAsLastSibling();
   return page;
 }
@@ -162,8 +172,6 @@ std::vector<Node*> UIManager::OpenPages(std::string_view name) const {
   return out;
 }
 
-void UIManager::Update(float) {
-  if (services_.perFrame) services_.perFrame();
-}
+void UIManager::Update(float) { online().FrameStep(); }
 
 }  // namespace gomoku

@@ -8,13 +8,16 @@
 //
 // A page's code registers a factory under its template name
 // (UIManager::RegisterPage), so a page opens another by name without knowing
-// its class. A name with a template but no factory opens as a bare page.
+// its class; the factory gets the page's context (shell/page_context.h), so
+// the page receives its arguments and services as it is built. A name with a
+// template but no factory opens as a bare page.
 // The page layer is the manager's own node; the pop-up layer, drawn above it,
 // is its sibling "PopCanvas". Each GetUI makes a new instance on top of its
 // layer; a page closes by destroying itself.
 // Frame thread only.
 #pragma once
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,45 +31,34 @@
 #include "platform/system_services.h"
 #include "platform/ui_template.h"
 #include "shell/delay_owner.h"
+#include "shell/online_link.h"
+#include "shell/page_context.h"
+#include "shell/page_events.h"
 #include "shell/timing_tools.h"
 
 namespace gomoku {
 
-// What the shell's pages reach outside themselves. Hooks to the layers above
-// (match, online) are set by the app; each has a harmless default.
+class AudioManager;
+class ADSDK;
+
+// What pages reach outside themselves, given to the manager by the app. The
+// pages' own news travels on the manager's events (shell/page_events.h).
 struct ShellServices {
   GameSave* save = nullptr;
   const Clock* clock = nullptr;
   TemplateLibrary* templates = nullptr;
   SystemServices* system = nullptr;
   TimingTools* timing = nullptr;
+  AudioManager* audio = nullptr;  // null: no sound
+  OnlineLink* online = nullptr;   // null: nothing online (OfflineLink)
+  const ADSDK* ads = nullptr;     // null: no store rating
   AppSettings settings;
   Vec2 screen{540, 960};  // the window's size in pixels
-
-  // The online rank name of a score (the match layer's rank table).
-  std::function<std::string(int score)> rankName = [](int) { return std::string(); };
-  // The ads facade's own check whether a store-rating prompt may be shown.
-  std::function<bool()> adsAllowRating = [] { return false; };
-  // The hall client: whether it is logged in, and a request to connect.
-  std::function<bool()> hallLoggedIn = [] { return false; };
-  std::function<void()> hallConnect = [] {};
-  // The login client: close its connection; log in again.
-  std::function<void()> closeLoginConnection = [] {};
-  std::function<void()> relogin = [] {};
-  // Match set-ups that the home page asks for before opening "GamePage".
-  std::function<void()> startLocalTwoPlayers = [] {};
-  std::function<void()> startOnlineMatch = [] {};
-  // The open match screen redraws its move numbers.
-  std::function<void()> refreshMoveNumbers = [] {};
-  // The rating page shows a notice (once it exists).
-  std::function<void(int notice)> showRateNotice = [](int) {};
-  // Called once per frame by the manager (the hall client's pump).
-  std::function<void()> perFrame = [] {};
 };
 
 class UIManager : public Behaviour {
  public:
-  using PageFactory = std::function<void(Node& page)>;
+  using PageFactory = std::function<void(Node& page, const PageContext& context)>;
 
   // The design canvas, in layout units.
   static constexpr float kCanvasWidth = 750;
@@ -74,6 +66,7 @@ class UIManager : public Behaviour {
 
   // Registers the code of the page named name (replacing any earlier one).
   static void RegisterPage(const std::string& name, PageFactory factory);
+  static bool HasPage(const std::string& name);
 
   // Makes the page layer and the pop-up layer under root and the manager on
   // the page layer. The first manager made becomes Instance.
@@ -84,6 +77,10 @@ class UIManager : public Behaviour {
 
   ShellServices& services() { return services_; }
   GameSave& save() { return *services_.save; }
+  PageEvents& events() { return events_; }
+  OnlineLink& online();
+  // Whether the ads facade allows a store-rating prompt.
+  bool AllowRating() const;
 
   // Start-up: tablet and tall-screen flags, rate limits, the daily counters,
   // the first page, and the native login 2.5 s later.
@@ -91,8 +88,16 @@ class UIManager : public Behaviour {
   // The window changed size (pixels): the flags follow its shape.
   void SetScreenSize(Vec2 screen);
 
-  Node* LoadUI(std::string_view name, int nCanvas = 0);
-  Node* GetUI(std::string_view name, int nCanvas = 0);
+  // Builds the page named name on layer nCanvas (1: pop-ups) with the
+  // opener's typed arguments (none: the page's defaults).
+  Node* LoadUI(std::string_view name, int nCanvas = 0, std::any args = {});
+  Node* GetUI(std::string_view name, int nCanvas = 0, std::any args = {});
+  // The code of the newest open page of that name, when it is a T.
+  template <class T>
+  T* OpenPage(std::string_view name) const {
+    const std::vector<Node*> pages = OpenPages(name);
+    return pages.empty() ? nullptr : pages.back()->GetBehaviour<T>();
+  }
   Node* LoadPrefebs(std::string_view name, Node* parent);
   float getCanvasWidth() const;
   float getCanvasHeight() const;
@@ -129,6 +134,7 @@ class UIManager : public Behaviour {
 
  private:
   ShellServices services_;
+  PageEvents events_;
   DelayOwner delays_;
 };
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "bridges/ads_sdk.h"
 #include "bridges/call_android.h"
 #include "bridges/desktop_host.h"
 #include "engine/engine_log.h"
@@ -106,6 +107,7 @@ struct GameApp::Parts {
   std::unique_ptr<TemplateLibrary> templates;
   DesktopSystem system;
   DesktopHost host;
+  ADSDK ads;
   std::unique_ptr<CallAndroid> bridge;
   std::unique_ptr<AudioManager> audio;
   Scene scene{{UIManager::kCanvasWidth, UIManager::kCanvasHeight}};
@@ -193,24 +195,8 @@ bool GameApp::Start(std::string* why) {
   services.timing = &p.timing;
   services.settings = p.settings;
   services.screen = p.window.WindowPixelSize();
-  services.rankName = [](int score) {
-    return GameData::netLevelName[GameData::NetRankIndex(score)];
-  };
-  services.startLocalTwoPlayers = [] {
-    GameData& game = GameData::Instance();
-    game.nGameMode = kModeTwoPlayers;
-    game.m_nGameState = game.m_nLastState = kStatePlayingTwo;
-    UIManager::Instance()->GetUI("GamePage");
-  };
-  services.startOnlineMatch = [] {
-    GameData& game = GameData::Instance();
-    game.nGameMode = kModeOnlineRandom;
-    game.m_nGameState = game.m_nLastState = kStatePlayingOnline;
-    UIManager::Instance()->GetUI("GamePage");
-  };
-  services.refreshMoveNumbers = [] {
-    if (GamePage::Instance) GamePage::Instance->changeShowNums();
-  };
+  services.audio = p.audio.get();
+  services.ads = &p.ads;
   RegisterShellPages();
   RegisterMatchPages();
   p.ui = &UIManager::Create(p.scene.Root(), services);
@@ -223,8 +209,8 @@ bool GameApp::Start(std::string* why) {
     ui.showMessage(question, 0, std::move(yes), nullptr, 0, true);
   };
   p.host.quit = [&p] { p.running = false; };
-  p.host.playVideo = [](std::function<void()> watched) {
-    if (!InterludePage::Play(std::move(watched))) std::cerr << "gomoku: no interlude page\n";
+  p.host.playVideo = [&ui](std::function<void()> watched) {
+    if (!InterludePage::Play(ui, std::move(watched))) std::cerr << "gomoku: no interlude page\n";
   };
   p.window.onBack = [] { CallAndroid::Call_AppQuit(); };
   p.window.onQuitRequested = [&p] { p.running = false; };
@@ -250,7 +236,7 @@ bool GameApp::Start(std::string* why) {
 }
 
 void GameApp::PlayMoves(const std::string& moves) {
-  GamePage* page = GamePage::Instance;
+  GamePage* page = parts_->ui->OpenPage<GamePage>(GamePage::kName);
   if (!page) {
     std::cerr << "gomoku: --moves needs an open board\n";
     return;

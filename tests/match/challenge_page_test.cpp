@@ -71,11 +71,15 @@ TEST_F(ChallengePageTest, StageOneOfEveryLevelPlaysItsPosition) {
     EXPECT_EQ(Count("GamePage"), games + 1);
     EXPECT_EQ(save.m_nChallengeLevel, level);
     EXPECT_EQ(save.m_nChallengeStage, 1);
-    const GameData& data = GameData::Instance();
+    ASSERT_FALSE(matchSetups.empty());
+    GameData data;
+    data.Apply(matchSetups.back());
     EXPECT_EQ(data.nGameMode, kModeChallenge);
     EXPECT_EQ(data.m_nAILevel, 4);
     EXPECT_EQ(data.m_nGameState, 1);
     EXPECT_EQ(data.m_nLastState, 1);
+    EXPECT_EQ(data.nChallengeDif, level);
+    EXPECT_EQ(data.nChallengeIndex, 1);
     // The position as the file holds it, laid out Black, White, Black, ...
     challenge::StageStones stones;
     std::string why;

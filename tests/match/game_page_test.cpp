@@ -245,8 +245,8 @@ TEST_F(GamePageTest, AgainstTheQuickAiTheComputerAnswersEveryMove) {
 
 TEST_F(GamePageTest, UndoWithoutCreditsPlaysTheInterludeThenUndoes) {
   DesktopHost desktop;
-  desktop.playVideo = [](std::function<void()> watched) {
-    InterludePage::Play(std::move(watched));
+  desktop.playVideo = [this](std::function<void()> watched) {
+    InterludePage::Play(*ui, std::move(watched));
   };
   CallAndroid bridge_over_desktop(desktop, save);
   save.ISMakeSure = 0;
@@ -632,7 +632,7 @@ TEST_F(GamePageTest, TheLevelChooserStartsAMatchAtItsLevel) {
 }
 
 TEST_F(GamePageTest, LockedLevelsOpenTheRatingPage) {
-  adsAllowRating = true;
+  ads.allowRating = true;
   save.QXIType = 3;
   save.QXVersion = "another version";
   Boot();

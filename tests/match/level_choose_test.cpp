@@ -15,15 +15,17 @@ struct LevelChooser : ::testing::Test {
 };
 
 TEST_F(LevelChooser, LevelButtonSetsUpAnAiMatch) {
-  LevelChooseLogic page(data, save, [] { return true; });
+  LevelChooseLogic page(save, true);
   ASSERT_FALSE(page.LocksShown());  // QXIType is 1
   const auto choice = page.ChooseLevel(3);
   EXPECT_EQ(choice.page, "GamePage");
+  // The match screen takes the set-up into the match's state as it opens.
+  data.Apply(choice.setup);
   EXPECT_EQ(data.nGameMode, kModeAI);
   EXPECT_EQ(data.m_nGameState, kStatePlayingAI);
   EXPECT_EQ(data.m_nLastState, kStatePlayingAI);
   EXPECT_EQ(data.m_nAILevel, 3);
-  page.ChooseLevel(9);
+  data.Apply(page.ChooseLevel(9).setup);
   EXPECT_EQ(data.m_nAILevel, 4);
 }
 
@@ -40,15 +42,13 @@ TEST_F(LevelChooser, LocksSendUpperLevelsToTheRatingPage) {
     save.QXIType = c.type;
     store->SetInt("qx_wzq_rate", c.rated);
     save.QXVersion = c.version;
-    LevelChooseLogic page(data, save, [&] { return c.ads; });
+    LevelChooseLogic page(save, c.ads);
     EXPECT_EQ(page.LocksShown(), c.locked);
     if (!c.locked) continue;
-    data.m_nAILevel = 0;
     EXPECT_EQ(page.ChooseLevel(1).page, "GamePage");
     const auto choice = page.ChooseLevel(2);
     EXPECT_EQ(choice.page, "RatePage");
     EXPECT_EQ(choice.notice, 2);
-    EXPECT_EQ(data.m_nAILevel, 1);
     page.unlockSelect();
     EXPECT_EQ(page.ChooseLevel(4).page, "GamePage");
   }

@@ -44,16 +44,15 @@ class OverPageTest : public ShellTest {
     room.send = [this](const std::string& message, int result) {
       sent.push_back(message + " " + std::to_string(result));
     };
-    OverPage::SetHost(&host);
     OverPage::Register();
     Boot();
   }
-  ~OverPageTest() override { OverPage::SetHost(nullptr); }
+  OverPageArgs Args() { return {&host, hostAlive}; }
 
   // Opens the panel for a result in a mode.
   Node* Open(int mode, int type) {
     data.nGameMode = mode;
-    OverPage* page = OverPage::Show(type);
+    OverPage* page = OverPage::Show(*ui, Args(), type);
     EXPECT_NE(page, nullptr);
     return page ? &page->node() : nullptr;
   }
@@ -62,6 +61,7 @@ class OverPageTest : public ShellTest {
   GameData& data = GameData::Instance();
   RoomResultState& room = RoomResultState::Instance();
   RecordingHost host;
+  std::shared_ptr<bool> hostAlive = std::make_shared<bool>(true);
   AudioManager audio{audioOut, save};
   std::vector<std::string> sent;
 };
@@ -221,7 +221,7 @@ TEST_F(OverPageTest, TheNextRoundCountdownShowsEachSecondAndStaysAtZero) {
 TEST_F(OverPageTest, ClosingStopsTheCountdown) {
   room.m_nNetFriendTime = 30;
   data.nGameMode = kModeFriendRoom;
-  OverPage* over = OverPage::Show(kResultWin);
+  OverPage* over = OverPage::Show(*ui, Args(), kResultWin);
   ASSERT_NE(over, nullptr);
   Run(1.0);
   over->closePage();
@@ -347,10 +347,10 @@ TEST_F(OverPageTest, NextSwapsColoursOrStartsANewOnlineMatch) {
   Press(page, "bg/btn_goOn");
   EXPECT_EQ(host.calls, std::vector<std::string>{"close screen"});
   Frame(0.05);
-  EXPECT_EQ(onlineStarts, 0);
+  EXPECT_EQ(OnlineStarts(), 0);
   EXPECT_NE(Panel(), nullptr);
   Frame(0.06);
-  EXPECT_EQ(onlineStarts, 1);
+  EXPECT_EQ(OnlineStarts(), 1);
   Frame();
   EXPECT_EQ(Panel(), nullptr);
 }

@@ -25,7 +25,7 @@ TEST_F(HomePageTest, ShowsThePlayerAndFollowsGoldChanges) {
   store->SetInt(keys::kFirstHead, 2);
   Boot();
   EXPECT_EQ(TextAt(Home(), "textBg/text_nickname"), "棋友");
-  EXPECT_EQ(TextAt(Home(), "textBg/text_level"), "rank180");
+  EXPECT_EQ(TextAt(Home(), "textBg/text_level"), "六级");
   EXPECT_EQ(TextAt(Home(), "goldTextBg/playerGold"), "1234");
   EXPECT_EQ(Home()->Find("textBg/bg_head/spr_head")->image, "head_2");
   EXPECT_FALSE(Shown(Home(), "DebugText"));
@@ -69,18 +69,18 @@ TEST_F(HomePageTest, ButtonsOpenTheirPages) {
     EXPECT_EQ(Count(c.page), 1u) << c.button;
   }
   Press(Home(), "obj_players/bg/btn_local");
-  EXPECT_EQ(localStarts, 1);
+  EXPECT_EQ(LocalStarts(), 1);
   Press(Home(), "obj_players/bg/btn_online");
-  EXPECT_EQ(onlineStarts, 1);
+  EXPECT_EQ(OnlineStarts(), 1);
 
   // The iOS layout's buttons do the same.
   Home()->Find("obj_iosSet")->visible = true;
   for (const char* b : {"btn_vsAI", "btn_online", "btn_friend", "btn_local", "btn_challenge"})
     Press(Home(), std::string("obj_iosSet/") + b);
   EXPECT_EQ(Count("LevelChoose"), 2u);
-  EXPECT_EQ(onlineStarts, 2);
+  EXPECT_EQ(OnlineStarts(), 2);
   EXPECT_EQ(Count("NetFriendHomePage"), 2u);
-  EXPECT_EQ(localStarts, 2);
+  EXPECT_EQ(LocalStarts(), 2);
   EXPECT_EQ(Count("ChallengeChoose"), 2u);
 }
 
@@ -122,7 +122,7 @@ TEST_F(HomePageTest, OnlineGuardsSayWhatIsMissingAndOpenNothing) {
       Frame();
     }
     EXPECT_EQ(relogins, 2 * c.relogins);
-    EXPECT_EQ(onlineStarts, 0);
+    EXPECT_EQ(OnlineStarts(), 0);
     EXPECT_EQ(Count("NetFriendHomePage"), 0u);
   }
   // Offline play still works.
@@ -131,11 +131,11 @@ TEST_F(HomePageTest, OnlineGuardsSayWhatIsMissingAndOpenNothing) {
   Press(Home(), "obj_singlePlayer/bg/btn_vsAI");
   Press(Home(), "obj_players/bg/btn_local");
   EXPECT_EQ(Count("LevelChoose"), 1u);
-  EXPECT_EQ(localStarts, 1);
+  EXPECT_EQ(LocalStarts(), 1);
 }
 
 TEST_F(HomePageTest, LockMarksSendFriendRoomAndChallengeToTheRatingPage) {
-  adsAllowRating = true;
+  ads.allowRating = true;
   save.QXIType = 3;
   save.QXVersion = "another version";
   Boot();
@@ -158,7 +158,7 @@ TEST_F(HomePageTest, LockMarksSendFriendRoomAndChallengeToTheRatingPage) {
 
 TEST_F(HomePageTest, NoLockMarksInReviewModeOrOnceRated) {
   for (int variant = 0; variant < 2; ++variant) {
-    adsAllowRating = true;
+    ads.allowRating = true;
     save.QXIType = 3;
     save.QXVersion = variant == 0 ? GameSave::AppVersion() : "another version";
     store->SetInt(keys::kRate, variant == 1 ? 1 : 0);

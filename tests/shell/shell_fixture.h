@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bridges/ads_sdk.h"
 #include "bridges/call_android.h"
 #include "persistence/game_save.h"
 #include "platform/audio_output.h"
@@ -24,7 +26,11 @@
 #include "platform/system_services.h"
 #include "platform/ui_template.h"
 #include "shell/audio_manager.h"
+#include "shell/match_setup.h"
+#include "shell/online_link.h"
+#include "shell/page_events.h"
 #include "shell/prompt_dialog.h"
+#include "shell/rate_notice.h"
 #include "shell/shell_pages.h"
 #include "shell/timing_tools.h"
 #include "shell/ui_manager.h"
@@ -69,6 +75,21 @@ class RecordingAudio final : public AudioOutput {
   float volume = 1;
 };
 
+// The online clients as far as the shell asks them.
+class RecordingLink final : public OnlineLink {
+ public:
+  RecordingLink(bool& hall, int& relogins) : hall_(hall), relogins_(relogins) {}
+  bool HallLoggedIn() const override { return hall_; }
+  void ConnectHall() override {}
+  void CloseLoginConnection() override {}
+  void Relogin() override { ++relogins_; }
+  void FrameStep() override {}
+
+ private:
+  bool& hall_;
+  int& relogins_;
+};
+
 // Pages of later subsystems: a bare page each, so that opening them shows.
 inline const std::vector<std::string> kStandInPages = {
     "LevelChoose", "GamePage",   "ChallengeChoose",  "NetFriendHomePage", "RatePage",
@@ -103,18 +124,38 @@ class ShellTest : public ::testing::Test {
     s.system = &system;
     s.timing = &timing;
     s.screen = screen;
-    s.hallLoggedIn = [this] { return hallLoggedIn; };
-    s.relogin = [this] { ++relogins; };
-    s.startLocalTwoPlayers = [this] { ++localStarts; };
-    s.startOnlineMatch = [this] { ++onlineStarts; };
-    s.refreshMoveNumbers = [this] { ++moveNumberRedraws; };
-    s.adsAllowRating = [this] { return adsAllowRating; };
-    s.showRateNotice = [this](int notice) { rateNotices.push_back(notice); };
-    s.rankName = [](int score) { return "rank" + std::to_string(score); };
+    s.audio = AudioManager::Instance();  // the test's own, when it made one
+    s.online = &link;
+    s.ads = &ads;
     if (customize) customize(s);
+    RegisterRecordingStandIns();
     ui = &UIManager::Create(scene.Root(), std::move(s));
+    move_numbers_ = ui->events().Subscribe<MoveNumbersChanged>(
+        [this](const MoveNumbersChanged&) { ++moveNumberRedraws; });
     ui->Start();
   }
+
+  // The match screen and the rating page, where no real page is registered,
+  // record the typed arguments they are opened with.
+  void RegisterRecordingStandIns() {
+    if (!UIManager::HasPage("GamePage"))
+      UIManager::RegisterPage("GamePage", [this](Node&, const PageContext& context) {
+        const auto* setup = context.Args<MatchSetup>();
+        matchSetups.push_back(setup ? *setup : MatchSetup{-1});
+      });
+    if (!UIManager::HasPage("RatePage"))
+      UIManager::RegisterPage("RatePage", [this](Node&, const PageContext& context) {
+        const auto* notice = context.Args<RateNotice>();
+        rateNotices.push_back(notice ? notice->notice : -1);
+      });
+  }
+  int Starts(int mode) const {
+    return static_cast<int>(
+        std::count_if(matchSetups.begin(), matchSetups.end(),
+                      [mode](const MatchSetup& s) { return s.nGameMode == mode; }));
+  }
+  int LocalStarts() const { return Starts(kModeTwoPlayers); }
+  int OnlineStarts() const { return Starts(kModeOnlineRandom); }
 
   // One frame: the clock moves by dt, delayed calls run, then every page.
   void Frame(double dt = 1.0 / 60) {
@@ -173,12 +214,13 @@ class ShellTest : public ::testing::Test {
   std::function<void(ShellServices&)> customize;
 
   bool hallLoggedIn = true;
-  bool adsAllowRating = false;
   int relogins = 0;
-  int localStarts = 0;
-  int onlineStarts = 0;
   int moveNumberRedraws = 0;
-  std::vector<int> rateNotices;
+  std::vector<int> rateNotices;         // the notice of each rating page opened
+  std::vector<MatchSetup> matchSetups;  // each stand-in match screen's arguments
+  RecordingLink link{hallLoggedIn, relogins};
+  ADSDK ads;
+  Subscription move_numbers_;
 
   std::filesystem::path data_;
 
