@@ -1,12 +1,11 @@
 #include "match/match_pages.h"
 
 #include "match/challenge_page.h"
-#include "match/forbid_info_page.h"
 #include "match/game_page.h"
 #include "match/level_choose_page.h"
 #include "match/over_page.h"
 #include "match/record_page.h"
-#include "match/score_rule_page.h"
+#include "match/rule_pictures_page.h"
 
 namespace gomoku {
 
@@ -15,8 +14,7 @@ void RegisterMatchPages() {
   LevelChoosePage::Register();
   OverPage::Register();
   MyGameResult::Register();
-  ScoreRulePage::Register();
-  ForbidInfoPage::Register();
+  RulePicturesPage::Register();
   ChallengePage::Register();
 }
 

@@ -4,17 +4,11 @@
 
 #include "engine/engine_log.h"
 #include "match/time_text.h"
+#include "persistence/store_keys.h"
 
 namespace gomoku {
 
 namespace {
-// Keys of this match's own settings and traces.
-constexpr const char* kKeyMakeSureRestart = "qx_wzq_make_sure_yqz";
-constexpr const char* kKeyShowCountRestart = "qx_wzq_show_count_yqz";
-constexpr const char* kKeyForbidPromptRestart = "qx_wzq_forbid_prompt_yqz";
-constexpr const char* kKeyTraceLevel = "vs_ai_level";
-constexpr const char* kKeyTraceForbid = "vs_ai_forbid";
-constexpr const char* kKeyTraceColour = "vs_ai_color";
 // Forbidden marks are shown once the record holds more than this many moves.
 constexpr int kForbidMarksAfterMoves = 4;
 }  // namespace
@@ -68,9 +62,9 @@ void MatchSession::initForGameStart(bool bIsFirst) {
   engine_.initGameInfo(save_.ISForbid.Get() == 1);
   data_.InitGameInfoSave();
   if (data_.nGameMode == kModeAI) {
-    save_.Store().SetInt(kKeyTraceLevel, data_.m_nAILevel);
-    save_.Store().SetInt(kKeyTraceForbid, engine_.m_bIsForbid ? 1 : 0);
-    save_.Store().SetInt(kKeyTraceColour, 0);
+    save_.Store().SetInt(keys::kVsAiLevel, data_.m_nAILevel);
+    save_.Store().SetInt(keys::kVsAiForbid, engine_.m_bIsForbid ? 1 : 0);
+    save_.Store().SetInt(keys::kVsAiColor, 0);
   }
   engine_.XlReset();
   bGameOver = false;
@@ -541,9 +535,9 @@ void MatchSession::restartGame() {
     if (IsSearchLevel(data_.m_nAILevel)) view_.SetForbidChoosersEnabled(true);
   }
   if (!IsOnline()) {
-    m_bRestartMakeSure = save_.Store().GetInt(kKeyMakeSureRestart, 0) == 1;
-    m_bRestartShowCount = save_.Store().GetInt(kKeyShowCountRestart, 0) == 1;
-    m_bRestartForbidPrompt = save_.Store().GetInt(kKeyForbidPromptRestart, 0) == 1;
+    m_bRestartMakeSure = save_.Store().GetInt(keys::kMakeSureDisplay, 0) == 1;
+    m_bRestartShowCount = save_.Store().GetInt(keys::kShowCountDisplay, 0) == 1;
+    m_bRestartForbidPrompt = save_.Store().GetInt(keys::kForbidPromptDisplay, 0) == 1;
   }
   engine_.clearChessBoard();
   data_.nLastStep = PASS;

@@ -2,10 +2,9 @@
 // the two rule pages paged by drags through the scene.
 #include <gtest/gtest.h>
 
-#include "match/forbid_info_page.h"
 #include "match/record_page.h"
 #include "match/result_rules.h"
-#include "match/score_rule_page.h"
+#include "match/rule_pictures_page.h"
 #include "persistence/store_keys.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -32,8 +31,7 @@ class RulePagesTest : public ShellTest {
  protected:
   RulePagesTest() {
     MyGameResult::Register();
-    ScoreRulePage::Register();
-    ForbidInfoPage::Register();
+    RulePicturesPage::Register();
   }
 
   // Drags across the page's picture area by dx canvas units.
@@ -62,7 +60,7 @@ class RulePagesTest : public ShellTest {
 
 TEST_F(RulePagesTest, ScoreRulesPageForwardToTheLeftAndWrap) {
   Boot();
-  Node* page = ui->GetUI(ScoreRulePage::kName);
+  Node* page = ui->GetUI(RulePicturesPage::kScoreRules.name);
   EXPECT_EQ(Shown(page, 3), 0);
   std::vector<int> seen;
   for (float dx : {-40.0f, -4.0f, -40.0f, -40.0f, 40.0f, 5.0f}) {
@@ -74,7 +72,7 @@ TEST_F(RulePagesTest, ScoreRulesPageForwardToTheLeftAndWrap) {
   EXPECT_EQ(page->Find("bg/marks/mark_0")->scale, 1.0f);
   Press(page, "bg/btn_close");
   Frame();
-  EXPECT_EQ(Count(ScoreRulePage::kName), 0u);
+  EXPECT_EQ(Count(RulePicturesPage::kScoreRules.name), 0u);
 }
 
 TEST_F(RulePagesTest, ForbiddenMovePagesGoBackToTheLeftAndWrapBetweenFourthAndFirst) {
@@ -83,7 +81,7 @@ TEST_F(RulePagesTest, ForbiddenMovePagesGoBackToTheLeftAndWrapBetweenFourthAndFi
   Node* home = Page("HomePage");
   home->Find("btn_btnPackage/spr_packageBg")->visible = true;
   Press(home, "btn_btnPackage/spr_packageBg/btn_rule");
-  Node* page = Page(ForbidInfoPage::kName);
+  Node* page = Page(RulePicturesPage::kForbidRules.name);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Shown(page, 4), 0);
   std::vector<int> seen;
@@ -94,7 +92,7 @@ TEST_F(RulePagesTest, ForbiddenMovePagesGoBackToTheLeftAndWrapBetweenFourthAndFi
   EXPECT_EQ(seen, (std::vector<int>{3, 2, 3, 0, 0, 1}));
   Press(page, "bg/btn_close");
   Frame();
-  EXPECT_EQ(Count(ForbidInfoPage::kName), 0u);
+  EXPECT_EQ(Count(RulePicturesPage::kForbidRules.name), 0u);
 }
 
 TEST_F(RulePagesTest, TheRecordPageListsThePlayersStatisticsInThreeTabs) {

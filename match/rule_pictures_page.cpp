@@ -1,4 +1,4 @@
-#include "match/score_rule_page.h"
+#include "match/rule_pictures_page.h"
 
 #include <cmath>
 #include <string>
@@ -42,15 +42,17 @@ void PictureStrip::Show(int index) {
   }
 }
 
-void ScoreRulePage::Register() {
-  UIManager::RegisterPage(kName, [](Node& page, const PageContext& context) {
-    page.AddBehaviour<ScoreRulePage>(context);
-  });
+void RulePicturesPage::Register() {
+  for (const Rule rule : {kScoreRules, kForbidRules}) {
+    UIManager::RegisterPage(rule.name, [rule](Node& page, const PageContext& context) {
+      page.AddBehaviour<RulePicturesPage>(context, rule);
+    });
+  }
 }
 
-void ScoreRulePage::Start() {
+void RulePicturesPage::Start() {
   OnClick("bg/btn_close", [this] { Close(); });
-  strip_.Bind(*this, kPictures, true);
+  strip_.Bind(*this, rule_.pictures, rule_.leftShowsNext);
 }
 
 }  // namespace gomoku
