@@ -274,7 +274,11 @@ void OverPage::netGoOn() {
   if (GameData::Instance().nGameMode == kModeOnlineRandom) {
     host.CloseMatchScreen();
     delays_.Timeout(kNextMatchDelayMs, [this] {
-      ui().GetUI("GamePage", 0, MatchSetup::OnlineRandom());
+      if (ui().online().RequestRandomMatch()) {
+        ui().GetUI("GamePage", 0, MatchSetup::OnlineRandom());
+      } else {
+        ui().showMessage("大厅连接中断，请稍后重试", 0, nullptr, nullptr, 0, true);
+      }
       closePage();
     });
     return;

@@ -18,6 +18,7 @@ constexpr const char* kLockFriend = "obj_players/bg/btn_friend/spr_lockFriend";
 constexpr const char* kLockChallenge = "obj_singlePlayer/bg/btn_challenge/spr_lockChallenge";
 constexpr const char* kMenuPanel = "btn_btnPackage/spr_packageBg";
 constexpr int kDebugGold = 9'999'999;
+constexpr const char* kHallDown = "大厅连接中断，请稍后重试";
 
 }  // namespace
 
@@ -169,7 +170,7 @@ bool HomePage::OnlineGuards() {
     return false;
   }
   if (!ui().online().HallLoggedIn()) {
-    ui().showMessage("大厅连接中断，请稍后重试", 0, nullptr, nullptr, 0, true);
+    ui().showMessage(kHallDown, 0, nullptr, nullptr, 0, true);
     return false;
   }
   return true;
@@ -181,6 +182,10 @@ void HomePage::VsAiCallBack() { ui().GetUI("LevelChoose"); }
 
 void HomePage::OnlineCallBack() {
   if (!OnlineGuards()) return;
+  if (!ui().online().RequestRandomMatch()) {
+    ui().showMessage(kHallDown, 0, nullptr, nullptr, 0, true);
+    return;
+  }
   ui().GetUI("GamePage", 0, MatchSetup::OnlineRandom());
 }
 

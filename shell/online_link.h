@@ -1,7 +1,7 @@
 // OnlineLink: what the shell's pages ask of the online clients (the login
 // and hall clients): whether the hall is logged in, connecting it, closing
-// the login server's connection, logging in again, and the clients' frame
-// step. The online layer implements it; until it is built, OfflineLink
+// the login server's connection, logging in again, asking for an opponent,
+// and the clients' frame step. The online layer implements it; until it is built, OfflineLink
 // answers that nothing is connected.
 #pragma once
 
@@ -14,6 +14,9 @@ class OnlineLink {
   virtual void ConnectHall() = 0;
   virtual void CloseLoginConnection() = 0;
   virtual void Relogin() = 0;
+  // Asks the hall for an opponent. False when no request went out (then no
+  // match screen opens: it would wait for ever).
+  virtual bool RequestRandomMatch() = 0;
   // Once a frame, from the page manager: pump the clients, reconnect.
   virtual void FrameStep() = 0;
 };
@@ -24,6 +27,7 @@ class OfflineLink final : public OnlineLink {
   void ConnectHall() override {}
   void CloseLoginConnection() override {}
   void Relogin() override {}
+  bool RequestRandomMatch() override { return false; }
   void FrameStep() override {}
 };
 

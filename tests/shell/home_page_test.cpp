@@ -84,6 +84,23 @@ TEST_F(HomePageTest, ButtonsOpenTheirPages) {
   EXPECT_EQ(Count("ChallengeChoose"), 2u);
 }
 
+TEST_F(HomePageTest, AnOnlineMatchOpensOnlyOnceTheHallTookTheRequest) {
+  save.g_bIsLogin = true;
+  Boot();
+  Home()->Find("obj_players")->visible = true;
+  Press(Home(), "obj_players/bg/btn_online");
+  EXPECT_EQ(link.matchRequests, 1);
+  EXPECT_EQ(OnlineStarts(), 1);
+
+  // A request that did not go out opens no screen that would wait for ever.
+  link.acceptMatch = false;
+  Press(Home(), "obj_players/bg/btn_online");
+  EXPECT_EQ(link.matchRequests, 2);
+  EXPECT_EQ(OnlineStarts(), 1);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back(), "大厅连接中断，请稍后重试");
+}
+
 TEST_F(HomePageTest, PanelButtonsShowAndHideTheModePanels) {
   Boot();
   EXPECT_FALSE(Shown(Home(), "obj_singlePlayer"));

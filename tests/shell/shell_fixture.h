@@ -83,7 +83,13 @@ class RecordingLink final : public OnlineLink {
   void ConnectHall() override {}
   void CloseLoginConnection() override {}
   void Relogin() override { ++relogins_; }
+  bool RequestRandomMatch() override {
+    ++matchRequests;
+    return hall_ && acceptMatch;
+  }
   void FrameStep() override {}
+  int matchRequests = 0;
+  bool acceptMatch = true;
 
  private:
   bool& hall_;
