@@ -205,7 +205,9 @@ void OverPage::InitChallenge(int nType) {
   Shown("challenge/btn_next", won && host.HasNextStage());
   if (!won) return;
   RecordStagePassed(save.Store(), level, stage);
-  if (save.m_bNeedRefreshStageInfo) host.RefreshStageList();
+  // The lists hear of it now that the pass is stored (the list's own frame
+  // check of m_bNeedRefreshStageInfo may have run before it was).
+  host.RefreshStageList();
 }
 
 void OverPage::InitOnlineRandom(int nType) {

@@ -506,6 +506,14 @@ TEST_F(GamePageTest, AChallengeStageIsWonWithItsAnswerAndTheNextOneOpens) {
   Run(3.5, 0.05);
   ASSERT_NE(Page("OverPage"), nullptr);
   EXPECT_EQ(store->GetInt("qx_wzq_cj_0_0_pass", 0), 1);
+  // The list under the screen shows the stage passed and the next one open,
+  // without leaving the level first.
+  Node* list = Page("ChallengeChoose");
+  ASSERT_NE(list, nullptr);
+  const std::string stages = "Scroll_View/Viewport/Panel/Panel0/btn_Stage_";
+  ASSERT_NE(list->Find(stages + "1"), nullptr);
+  EXPECT_TRUE(list->Find(stages + "1")->GetBehaviour<BtnStage>()->m_bIsPassed);
+  EXPECT_FALSE(list->Find(stages + "2")->GetBehaviour<BtnStage>()->m_bIsLocked);
   EXPECT_TRUE(page->HasNextStage());
   page->PlayNextStage();
   Run(0.3, 0.05);
