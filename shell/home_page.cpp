@@ -106,6 +106,10 @@ void HomePage::Start() {
   gold_token_ = save.RefreshGoldDisplays.Subscribe([this] { refreshGold(); });
   gold_source_ = &save;
 
+  // The first board style is the player's from the first start.
+  const std::string firstBoard = std::string(keys::kBuyBoardPrefix) + "0";
+  if (save.Store().GetInt(firstBoard, 0) == 0) save.Store().SetInt(firstBoard, 1);
+
   // 7. The head picture: an index outside 0..2 leaves it empty.
   const int head = save.Store().GetInt(keys::kFirstHead, -1);
   if (Node* n = node().Find("textBg/bg_head/spr_head"))
