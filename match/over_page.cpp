@@ -286,7 +286,9 @@ void OverPage::netGoOn() {
     });
     return;
   }
+  // The next game, with the colours swapped.
   host.SetPlayerFirst(!host.PlayerFirst());
+  host.Restart();
   closePage();
 }
 

@@ -363,6 +363,34 @@ TEST_F(GamePageTest, RestartingAnAiMatchAsksAndClearsTheBoard) {
   EXPECT_FALSE(page->node().Find("bg/chessBoardBg/ChessShowFrame/spr_lastChessFlag")->visible);
 }
 
+TEST_F(GamePageTest, NextOnTheResultsPanelStartsTheNextGameWithTheColoursSwapped) {
+  save.ISMakeSure = 0;
+  Open(kModeAI, 0);
+  // Black (the player) makes five along row 7; White's moves are played for
+  // the AI before it finds its own.
+  for (int i = 0; i < 4; ++i) {
+    Tap(3 + i, 7);
+    page->session().showChessOnBoard(3 + i, 9, true);
+  }
+  Tap(7, 7);
+  ASSERT_TRUE(page->session().bGameOver);
+  Run(3.5, 0.05);
+  Node* over = Page("OverPage");
+  ASSERT_NE(over, nullptr);
+  Press(over, "bg/btn_goOn");
+  Run(0.6, 0.05);
+  EXPECT_EQ(Count("OverPage"), 0u);
+  EXPECT_FALSE(page->session().bGameOver);
+  EXPECT_FALSE(page->session().m_bIsFirst) << "the player has White now";
+  ASSERT_EQ(Record().num, 1) << "a fresh board, and the computer opens";
+  EXPECT_EQ(page->StoneCount(), 1u);
+  EXPECT_TRUE(page->session().m_bIsMyTurn);
+  const int opening = Record().pos[0];
+  const int x = (opening & 15) == 0 ? 1 : (opening & 15) - 1;
+  Tap(x, opening >> 4);
+  EXPECT_EQ(Record().num, 2) << "taps play again";
+}
+
 TEST_F(GamePageTest, ChoosingBlackAsBlackOnAnEmptyBoardChangesNothing) {
   Open(kModeAI, 0);
   GameData::Instance().m_nGameState = kStatePlayingAI;

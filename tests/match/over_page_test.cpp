@@ -338,7 +338,7 @@ TEST_F(OverPageTest, NextSwapsColoursOrStartsANewOnlineMatch) {
   host.first = true;
   Node* page = Open(kModeAI, kResultWin);
   Press(page, "bg/btn_goOn");
-  EXPECT_EQ(host.calls, std::vector<std::string>{"second"});
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"second", "restart"}));
   Frame();
   EXPECT_EQ(Panel(), nullptr);
 
