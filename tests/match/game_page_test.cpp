@@ -458,6 +458,55 @@ TEST_F(GamePageTest, AnAnswerCreditRestartsTheStageAndMarksTheAnswer) {
   EXPECT_FALSE(page->m_bIsUseAnswer);
 }
 
+TEST_F(GamePageTest, AfterARestartTheAnswerCanBeAskedForAgain) {
+  save.ISMakeSure = 0;
+  save.m_nChallengeLevel = 1;
+  save.m_nChallengeStage = 2;
+  save.challengeInitStep = {{7, 7, 8, 7}, {0, 0, 0, 2}};
+  save.challengeAnswer = {{}, {{}, {9, 7, 10, 7, 6, 7}}};
+  save.myGetAnswer = 2;
+  Open(kModeChallenge, 4);
+  Run(0.3, 0.05);
+  Node* marks = page->node().Find("bg/chessBoardBg/ChessShowFrame");
+  page->getAnswerCallBack();
+  Run(0.3, 0.05);
+  ASSERT_NE(marks->Child(std::to_string(MAKEPOS(9, 7))), nullptr);
+
+  Press(&page->node(), "bg/btn_challenge_more");
+  Press(&page->node(), "bg/btn_challenge_more/spr_package_bg/btn_restart");
+  Run(0.3, 0.05);
+  EXPECT_EQ(marks->Child(std::to_string(MAKEPOS(9, 7))), nullptr);
+  EXPECT_FALSE(page->m_bIsUseAnswer) << "the marks went with the attempt";
+  page->getAnswerCallBack();
+  EXPECT_EQ(save.myGetAnswer.Get(), 0);
+  Run(0.3, 0.05);
+  EXPECT_NE(marks->Child(std::to_string(MAKEPOS(9, 7))), nullptr);
+}
+
+TEST_F(GamePageTest, AnAnswerThatCannotBeReadKeepsTheCreditAndSaysWhy) {
+  save.ISMakeSure = 0;
+  save.m_nChallengeLevel = 1;
+  save.m_nChallengeStage = 2;
+  save.challengeInitStep = {{7, 7, 8, 7}, {0, 0, 0, 2}};
+  // Stage 2's list was malformed, and the data folder has no answer file.
+  save.challengeAnswer = {{}, {{1, 1}, {}}};
+  for (int credits : {1, 0}) {
+    SCOPED_TRACE(credits);
+    save.myGetAnswer = credits;
+    if (!page) Open(kModeChallenge, 4);
+    Run(0.3, 0.05);
+    page->getAnswerCallBack();
+    Run(0.3, 0.05);
+    EXPECT_EQ(save.myGetAnswer.Get(), credits);
+    EXPECT_FALSE(page->m_bIsUseAnswer);
+    ASSERT_EQ(Messages().size(), 1u) << "no video is offered for it either";
+    EXPECT_EQ(Messages()[0].rfind(GamePage::kTextAnswerMissing, 0), 0u) << Messages()[0];
+    EXPECT_NE(Messages()[0].find("Challenge/"), std::string::npos) << "names the file";
+    Press(Page("UI_PromptDialog"), "bg/btn_singleSure");
+    Frame();
+  }
+}
+
 TEST_F(GamePageTest, AWholeMatchAgainstLevelZeroEndsOnItsResultsPanel) {
   save.ISMakeSure = 1;  // with the confirm step, as a new player has it
   Open(kModeAI, 0);
