@@ -210,8 +210,9 @@ void HomePage::ChallengeCallBack() {
 }
 
 void HomePage::simulateCallBack() {
+  // The parlour tune plays only once the parlour is open.
+  if (!Ui().GetUI("SimulateIndoorPage")) return;
   if (AudioManager* audio = AudioManager::Instance()) audio->changeBgm(1);
-  Ui().GetUI("SimulateIndoorPage");
 }
 
 void HomePage::packageCallBack() {

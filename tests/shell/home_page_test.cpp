@@ -84,6 +84,23 @@ TEST_F(HomePageTest, ButtonsOpenTheirPages) {
   EXPECT_EQ(Count("ChallengeChoose"), 2u);
 }
 
+TEST_F(HomePageTest, TheParlourButtonSwitchesToTheParlourTuneAsTheParlourOpens) {
+  AudioManager audio(audioOut, save);
+  Boot();
+  Press(Home(), "btn_simulate");
+  ASSERT_EQ(Count("SimulateIndoorPage"), 1u);
+  EXPECT_EQ(audioOut.music.back(), "sound/simulate_bgm");
+}
+
+TEST_F(HomePageTest, WithoutAParlourPageTheHomePageKeepsItsTune) {
+  std::filesystem::remove(data_ / "UI" / "SimulateIndoorPage.json");
+  AudioManager audio(audioOut, save);
+  Boot();
+  Press(Home(), "btn_simulate");
+  EXPECT_EQ(Count("SimulateIndoorPage"), 0u);
+  EXPECT_EQ(audioOut.music.back(), "sound/sound_bgm");
+}
+
 TEST_F(HomePageTest, PanelButtonsShowAndHideTheModePanels) {
   Boot();
   EXPECT_FALSE(Shown(Home(), "obj_singlePlayer"));
