@@ -221,10 +221,10 @@ void HomePage::packageCallBack() {
   const int before = s.debugMenuTapsBefore;
   const int last = before + 1 + s.debugMenuTapsAfter;
   // The sequence: `before` menu taps, one head tap, `after` menu taps.
-  if (nDebugClick < before || nDebugClick > before) {
+  if (nDebugClick != before) {
     ++nDebugClick;
   } else {
-    nDebugClick = 1;  // a menu tap where the head tap was due starts again
+    nDebugClick = 0;  // a menu tap where the head tap was due starts again
   }
   if (nDebugClick == last) {
     nDebugClick = 0;

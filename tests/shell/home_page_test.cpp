@@ -230,9 +230,13 @@ TEST_F(HomePageTest, DebugSequenceNeedsTheHeadTapInTheMiddle) {
   // Menu taps alone never grant anything.
   for (int i = 0; i < 23; ++i) Press(Home(), "btn_btnPackage");
   EXPECT_EQ(save.simulateGold.Get(), gold);
+  // The 23rd was the fifth of a new count; a sixth breaks it and counts nothing.
+  EXPECT_EQ(HomePage::Instance->nDebugClick, 5);
+  Press(Home(), "btn_btnPackage");
+  EXPECT_EQ(HomePage::Instance->nDebugClick, 0);
 
   // Five menu taps, the head, three menu taps.
-  for (int i = 0; i < 2; ++i) Press(Home(), "btn_btnPackage");
+  for (int i = 0; i < 5; ++i) Press(Home(), "btn_btnPackage");
   Press(Home(), "textBg/bg_head/spr_head");
   EXPECT_EQ(Count("PlayerPage"), 1u) << "the head tap of the sequence opens nothing";
   for (int i = 0; i < 2; ++i) Press(Home(), "btn_btnPackage");
@@ -242,6 +246,29 @@ TEST_F(HomePageTest, DebugSequenceNeedsTheHeadTapInTheMiddle) {
   EXPECT_TRUE(Shown(Home(), "DebugText"));
   EXPECT_EQ(TextAt(Home(), "goldTextBg/playerGold"), std::to_string(gold + 9'999'999));
   EXPECT_EQ(HomePage::Instance->nDebugClick, 0);
+}
+
+TEST_F(HomePageTest, OnlyTheExactDebugSequenceGrantsTheGold) {
+  struct Case {
+    int before, after;  // menu taps before and after the head tap
+    bool grants;
+  } cases[] = {{5, 3, true},
+               {10, 3, false},
+               {4, 3, false},
+               {6, 3, false},
+               {5, 2, false},
+               // a broken run, then the sequence from its start
+               {11, 3, true}};
+  Boot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before) + " taps, the head, " + std::to_string(c.after));
+    HomePage::Instance->nDebugClick = 0;
+    const int gold = save.simulateGold;
+    for (int i = 0; i < c.before; ++i) Press(Home(), "btn_btnPackage");
+    Press(Home(), "textBg/bg_head/spr_head");
+    for (int i = 0; i < c.after; ++i) Press(Home(), "btn_btnPackage");
+    EXPECT_EQ(save.simulateGold.Get(), c.grants ? gold + 9'999'999 : gold);
+  }
 }
 
 TEST_F(HomePageTest, MenuButtonTogglesItsPanel) {
