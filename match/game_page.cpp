@@ -165,9 +165,10 @@ void GamePage::ShowPanels() {
   const std::string my_level =
       online ? GameData::netLevelName[GameData::NetRankIndex(save_.m_nIntegral)]
              : GameData::singleLevelName[GameData::ExperienceRankIndex(save_.m_nExperience)];
+  // No head chosen yet is picture 0, as on the home page.
   const int head = save_.FirstHeadIndex();
   if (Node* n = node().Find("bg/myInfo/bg_head/spr_head"))
-    n->image = head >= 0 ? "head_" + std::to_string(head) : "";
+    n->image = "head_" + std::to_string(head == GameSave::kNoHead ? 0 : head);
   std::string my_name = nick.empty() ? "游客" : nick;
   std::string rival_name, rival_level;
   std::string rival_head = "head_3";

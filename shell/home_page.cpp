@@ -110,8 +110,10 @@ void HomePage::Start() {
   const std::string firstBoard = std::string(keys::kBuyBoardPrefix) + "0";
   if (save.Store().GetInt(firstBoard, 0) == 0) save.Store().SetInt(firstBoard, 1);
 
-  // 7. The head picture: an index outside 0..2 leaves it empty.
-  const int head = save.Store().GetInt(keys::kFirstHead, -1);
+  // 7. The head picture: none chosen yet is picture 0; an index outside
+  // 0..2 leaves it empty.
+  int head = save.Store().GetInt(keys::kFirstHead, GameSave::kNoHead);
+  if (head == GameSave::kNoHead) head = 0;
   if (Node* n = node().Find("textBg/bg_head/spr_head"))
     n->image = head >= 0 && head < GameSave::kHeadCount ? "head_" + std::to_string(head) : "";
 

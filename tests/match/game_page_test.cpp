@@ -682,6 +682,19 @@ TEST_F(GamePageTest, AChallengeLostIsRetriedAndItsUndoStopsAtThePosition) {
   EXPECT_TRUE(page->session().m_bIsMyTurn);
 }
 
+TEST_F(GamePageTest, ThePlayersOwnHeadIsPictureZeroUntilOneIsChosen) {
+  for (int head : {GameSave::kNoHead, 2}) {
+    if (head != GameSave::kNoHead) store->SetInt(keys::kFirstHead, head);
+    if (!ui) Boot();
+    GameData::Instance().nGameMode = kModeAI;
+    ASSERT_NE(ui->GetUI("GamePage"), nullptr);
+    EXPECT_EQ(GamePage::Instance->node().Find("bg/myInfo/bg_head/spr_head")->image,
+              "head_" + std::to_string(head == GameSave::kNoHead ? 0 : head));
+    GamePage::Instance->Close();
+    Frame();
+  }
+}
+
 TEST_F(GamePageTest, ChoosingWhiteLetsTheComputerOpen) {
   Open(kModeAI, 0);
   Press(&page->node(), "bg/selectColorFrame/btn_select_white");

@@ -38,6 +38,11 @@ TEST_F(HomePageTest, ShowsThePlayerAndFollowsGoldChanges) {
   save.simulateGold = 5;
 }
 
+TEST_F(HomePageTest, NoHeadChosenYetShowsPictureZero) {
+  Boot();
+  EXPECT_EQ(Home()->Find("textBg/bg_head/spr_head")->image, "head_0");
+}
+
 TEST_F(HomePageTest, AHeadIndexOutsideTheRangeLeavesThePictureEmpty) {
   store->SetInt(keys::kFirstHead, 7);
   Boot();
