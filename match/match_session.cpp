@@ -549,7 +549,9 @@ void MatchSession::restartGame() {
   if (data_.nGameMode == kModeTwoPlayers) view_.ShowSideToMove(Black);
   StartPlayClock();
 
-  // 4. Who opens.
+  // 4. Who opens, and the badges of the colours (swapped since the last game
+  // by the results panel's next game).
+  if (data_.nGameMode != kModeTwoPlayers) view_.ShowColourBadges(m_bIsFirst);
   if (m_bIsFirst || data_.nGameMode == kModeTwoPlayers) {
     m_bIsMyTurn = true;
   } else if (!IsOnline()) {

@@ -391,6 +391,21 @@ TEST_F(GamePageTest, NextOnTheResultsPanelStartsTheNextGameWithTheColoursSwapped
   EXPECT_EQ(Record().num, 2) << "taps play again";
 }
 
+TEST_F(GamePageTest, TheColourBadgesFollowTheColoursOfEachRestart) {
+  Open(kModeAI, 0);
+  Node* mine = page->node().Find("bg/myInfo/spr_colour");
+  Node* rival = page->node().Find("bg/rivalInfo/spr_colour");
+  for (bool first : {false, true, false}) {
+    SCOPED_TRACE(first ? "player Black" : "player White");
+    // What the results panel's next game and the restart button do.
+    page->SetPlayerFirst(first);
+    page->Restart();
+    Run(0.1, 0.05);
+    EXPECT_EQ(mine->image, first ? "stone_black" : "stone_white");
+    EXPECT_EQ(rival->image, first ? "stone_white" : "stone_black");
+  }
+}
+
 TEST_F(GamePageTest, ChoosingBlackAsBlackOnAnEmptyBoardChangesNothing) {
   Open(kModeAI, 0);
   GameData::Instance().m_nGameState = kStatePlayingAI;
