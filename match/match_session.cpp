@@ -395,9 +395,13 @@ void MatchSession::StartPlayClock() {
   m_hPlayClock = delays_.Interval(1000, [this] { PlayClockTick(); });
 }
 
+bool MatchSession::PlayClockShown() const {
+  return data_.m_nGameState == kStatePlayingTwo || data_.nGameMode == kModeChallenge;
+}
+
 void MatchSession::PlayClockTick() {
   ++m_nGameTime;
-  if (data_.m_nGameState == kStatePlayingTwo || data_.nGameMode == kModeChallenge)
+  if (PlayClockShown())
     view_.ShowPlayTime(std::string(kTextPlayTime) + switchSecondForShow(m_nGameTime, true));
 }
 
@@ -530,7 +534,10 @@ void MatchSession::restartGame() {
   engine_.XlReset();
   engine_.m_bIsPutForbid = false;
   m_nGameTime = 0;
-  view_.ShowPlayTime(std::string(kTextPlayTime) + switchSecondForShow(0, true));
+  // The clock shows where it ticks on screen; against the computer it counts
+  // unseen, and a zero shown there would stay frozen.
+  view_.ShowPlayTime(PlayClockShown() ? std::string(kTextPlayTime) + switchSecondForShow(0, true)
+                                      : std::string());
   if (data_.nGameMode == kModeTwoPlayers) view_.SetForbidChoosersEnabled(true);
   engine_.init_data();
   if (data_.nGameMode == kModeAI) {

@@ -125,6 +125,8 @@ class MatchSession {
   void RequestAiMove(int delayMs);
   void CancelAi();
   void StartPlayClock();
+  // The play clock is on screen (two players, challenges).
+  bool PlayClockShown() const;
   void PlayClockTick();
   void RefreshForbiddenMarks();
   void RemoveLastMoves(int count);
