@@ -268,6 +268,7 @@ void MatchSession::sureChessOnBoard(bool bIsRivalChess) {
                           (data_.nGameMode == kModeAI && IsSearchLevel(data_.m_nAILevel));
       if (judged) {
         engine_.m_bIsPutForbid = colour == Black;
+        view_.ShowMessage(kTextForbiddenMove);  // the result alone does not say why
         EndWithResult(kResultForbidden, kForbiddenResultDelayMs);
       } else {
         verdict = kJudgeNone;

@@ -44,6 +44,7 @@ inline constexpr const char* kTextRestartRefused = "自己无落子及AI思考�
 inline constexpr const char* kTextRestartTwoPlayers = "重新开始棋局？";
 inline constexpr const char* kTextRestartLoses = "重新开始本局会判负，\n扣除0积分";
 inline constexpr const char* kTextGameStart = "游戏开始";
+inline constexpr const char* kTextForbiddenMove = "黑棋禁手，白棋胜";
 inline constexpr const char* kTextPlayTime = "本局用时 ";
 
 class MatchSession {

@@ -191,6 +191,21 @@ TEST_F(GamePageTest, ForbiddenPointsAreMarkedAndNamedByTheirPackedPoint) {
   EXPECT_TRUE(page->ForbidMarkers().empty());
 }
 
+TEST_F(GamePageTest, AForbiddenMoveBetweenTwoPlayersSaysWhyTheMatchEnded) {
+  save.ISMakeSure = 0;
+  save.ISForbid = 1;
+  Open(kModeTwoPlayers);
+  page->session().ForbidOnCallBack();
+  const int moves[][2] = {{6, 7}, {0, 0}, {8, 7}, {0, 2}, {7, 6}, {0, 4}, {7, 8}, {0, 6}};
+  for (const auto& m : moves) Tap(m[0], m[1]);
+  Tap(7, 7);  // Black's double three
+  ASSERT_TRUE(page->session().bGameOver);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"黑棋禁手，白棋胜"});
+  Run(0.6, 0.05);
+  EXPECT_EQ(Count("OverPage"), 1u);
+  EXPECT_EQ(Messages().size(), 1u) << "the message stays over the results";
+}
+
 TEST_F(GamePageTest, MenusOpenAndTheirItemsAct) {
   save.ISMakeSure = 0;
   Open(kModeTwoPlayers);

@@ -197,8 +197,10 @@ TEST_F(Match, ForbiddenMoveEndsOnlyWhereItIsJudged) {
     if (c.ends) {
       EXPECT_THAT(view.results, ElementsAre(kResultForbidden));
       EXPECT_TRUE(engine.m_bIsPutForbid);
+      EXPECT_THAT(view.messages, ElementsAre(kTextForbiddenMove)) << "the player is told why";
     } else {
       EXPECT_TRUE(view.results.empty());
+      EXPECT_TRUE(view.messages.empty());
     }
   }
 }
