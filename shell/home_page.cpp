@@ -1,5 +1,6 @@
 #include "shell/home_page.h"
 
+#include <initializer_list>
 #include <iostream>
 
 #include "bridges/call_android.h"
@@ -15,10 +16,22 @@ constexpr const char* kLockFriend = "obj_players/bg/btn_friend/spr_lockFriend";
 constexpr const char* kLockChallenge = "obj_singlePlayer/bg/btn_challenge/spr_lockChallenge";
 constexpr const char* kMenuPanel = "btn_btnPackage/spr_packageBg";
 constexpr int kDebugGold = 9'999'999;
+// The records, which the player page will open, stand in for it until then.
+constexpr const char* kRecordPage = "MyGameResult";
+constexpr const char* kTextComingSoon = "敬请期待";
 
 UIManager& Ui() { return *UIManager::Instance(); }
 
 GameSave& Save() { return Ui().save(); }
+
+// Opens the first of the pages that exists; says that it is coming when none
+// does. False then.
+bool OpenOrSayComing(std::initializer_list<const char*> pages) {
+  for (const char* page : pages)
+    if (Ui().GetUI(page)) return true;
+  Ui().showMessage(kTextComingSoon, 0, nullptr, nullptr, 0, true);
+  return false;
+}
 
 }  // namespace
 
@@ -70,7 +83,7 @@ void HomePage::Start() {
   OnClick("btn_simulate", [this] { simulateCallBack(); });
   OnClick("btn_btnPackage", [this] { packageCallBack(); });
   OnClick(std::string(kMenuPanel) + "/btn_setting", [] { Ui().GetUI("SettingPage"); });
-  OnClick(std::string(kMenuPanel) + "/btn_replay", [] { Ui().GetUI("ReplayPage"); });
+  OnClick(std::string(kMenuPanel) + "/btn_replay", [] { OpenOrSayComing({"ReplayPage"}); });
   OnClick(std::string(kMenuPanel) + "/btn_rule", [] { Ui().GetUI("ForbidInfoPage"); });
   OnClick("btn_shop", [] { Ui().GetUI("ShopPage"); });
   OnClick("btn_notice", [] { Ui().GetUI("NoticePage"); });
@@ -213,7 +226,7 @@ void HomePage::ChallengeCallBack() {
 
 void HomePage::simulateCallBack() {
   // The parlour tune plays only once the parlour is open.
-  if (!Ui().GetUI("SimulateIndoorPage")) return;
+  if (!OpenOrSayComing({"SimulateIndoorPage"})) return;
   if (AudioManager* audio = AudioManager::Instance()) audio->changeBgm(1);
 }
 
@@ -241,7 +254,7 @@ void HomePage::HeadCallBack() {
     return;
   }
   nDebugClick = 0;
-  Ui().GetUI("PlayerPage");
+  OpenOrSayComing({"PlayerPage", kRecordPage});
 }
 
 bool HomePage::HealthNoticeOpen() const { return !Ui().OpenPages("healthGameNotice").empty(); }

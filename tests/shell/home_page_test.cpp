@@ -106,6 +106,23 @@ TEST_F(HomePageTest, WithoutAParlourPageTheHomePageKeepsItsTune) {
   EXPECT_EQ(audioOut.music.back(), "sound/sound_bgm");
 }
 
+TEST_F(HomePageTest, ButtonsWhosePagesAreNotThereYetSaySoOrOpenTheRecords) {
+  for (const char* missing : {"PlayerPage", "ReplayPage", "SimulateIndoorPage"})
+    std::filesystem::remove(data_ / "UI" / (std::string(missing) + ".json"));
+  Boot();
+  // The head picture opens the records, as the player page will.
+  Press(Home(), "textBg/bg_head/spr_head");
+  EXPECT_EQ(Count("MyGameResult"), 1u);
+  EXPECT_TRUE(Messages().empty());
+  for (const char* button : {"btn_btnPackage/spr_packageBg/btn_replay", "btn_simulate"}) {
+    Home()->Find("btn_btnPackage/spr_packageBg")->visible = true;
+    Press(Home(), button);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"敬请期待"}) << button;
+    Press(Page("UI_PromptDialog"), "bg/btn_singleSure");
+    Frame();
+  }
+}
+
 TEST_F(HomePageTest, PanelButtonsShowAndHideTheModePanels) {
   Boot();
   EXPECT_FALSE(Shown(Home(), "obj_singlePlayer"));
