@@ -537,6 +537,31 @@ TEST_F(GamePageTest, AnAnswerThatCannotBeReadKeepsTheCreditAndSaysWhy) {
   }
 }
 
+TEST_F(GamePageTest, AnAnswerNotReadYetIsReadFromTheLevelsFile) {
+  std::filesystem::copy(std::filesystem::path(GOMOKU_SOURCE_DATA) / "Challenge",
+                        data_ / "Challenge", std::filesystem::copy_options::recursive);
+  save.ISMakeSure = 0;
+  save.m_nChallengeLevel = 0;
+  save.m_nChallengeStage = 1;
+  save.challengeInitStep = {{7, 7, 8, 7}, {0, 0, 0, 2}};
+  save.challengeAnswer.clear();
+  save.myGetAnswer = 1;
+  Open(kModeChallenge, 4);
+  Run(0.3, 0.05);
+  page->getAnswerCallBack();
+  Run(0.3, 0.05);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(save.myGetAnswer.Get(), 0);
+  ASSERT_EQ(save.challengeAnswer.size(), 5u);
+  ASSERT_GE(save.challengeAnswer[0].size(), 1u);
+  const std::vector<int>& xy = save.challengeAnswer[0][0];
+  ASSERT_GE(xy.size(), 2u);
+  EXPECT_NE(page->node()
+                .Find("bg/chessBoardBg/ChessShowFrame")
+                ->Child(std::to_string(MAKEPOS(xy[0], xy[1]))),
+            nullptr);
+}
+
 TEST_F(GamePageTest, AWholeMatchAgainstLevelZeroEndsOnItsResultsPanel) {
   save.ISMakeSure = 1;  // with the confirm step, as a new player has it
   Open(kModeAI, 0);
