@@ -166,9 +166,10 @@ void GamePage::ShowPanels() {
   const std::string my_level =
       online ? GameData::netLevelName[GameData::NetRankIndex(save_.m_nIntegral)]
              : GameData::singleLevelName[GameData::ExperienceRankIndex(save_.m_nExperience)];
+  // No head chosen yet is picture 0, as on the home page.
   const int head = save_.FirstHeadIndex();
   if (Node* n = node().Find("bg/myInfo/bg_head/spr_head"))
-    n->image = head >= 0 ? "head_" + std::to_string(head) : "";
+    n->image = "head_" + std::to_string(head == GameSave::kNoHead ? 0 : head);
   std::string my_name = nick.empty() ? "游客" : nick;
   std::string rival_name, rival_level;
   std::string rival_head = "head_3";
@@ -405,6 +406,12 @@ void GamePage::ShowForbiddenMarks(const std::vector<int>& points) {
 
 void GamePage::getAnswerCallBack() {
   if (m_bIsUseAnswer || !session_ || !session_->m_bIsMyTurn) return;
+  // An answer that cannot be read costs nothing and says why.
+  std::string why;
+  if (StageAnswer(&why).empty()) {
+    ShowMessage(kTextAnswerMissing + why);
+    return;
+  }
   if (save_.myGetAnswer <= 0) {
     // A watched video grants one credit (the host's answer), then asks again.
     AskConfirm(kTextAnswerVideo, WhileOpen([this] {
@@ -413,26 +420,53 @@ void GamePage::getAnswerCallBack() {
     return;
   }
   save_.myGetAnswer -= 1;
+  session_->restartGame();  // which ends any earlier attempt's use of the answer
   m_bIsUseAnswer = true;
-  session_->restartGame();
   delays_.Timeout(kAnswerDelayMs, [this] { showAnswerStep(); });
 }
 
-void GamePage::showAnswerStep() {
+std::vector<int> GamePage::StageAnswer(std::string* why) {
   // The stored answer of a stage is its points as x, y pairs.
   const int level = save_.m_nChallengeLevel, stage = save_.m_nChallengeStage - 1;
-  std::vector<int> points;
-  if (level >= 0 && level < static_cast<int>(save_.challengeAnswer.size()) && stage >= 0 &&
-      stage < static_cast<int>(save_.challengeAnswer[level].size())) {
-    const std::vector<int>& xy = save_.challengeAnswer[level][stage];
-    for (size_t i = 0; i + 1 < xy.size(); i += 2) points.push_back(MAKEPOS(xy[i], xy[i + 1]));
+  auto stored = [&]() -> const std::vector<int>* {
+    if (level < 0 || level >= static_cast<int>(save_.challengeAnswer.size()) || stage < 0 ||
+        stage >= static_cast<int>(save_.challengeAnswer[level].size()))
+      return nullptr;
+    return &save_.challengeAnswer[level][stage];
+  };
+  if (!stored() || stored()->empty()) {
+    // Not read yet, or read with a fault: read the level's file again, to
+    // play its answer or to name the fault.
+    std::vector<std::string> problems;
+    const TemplateLibrary* templates = services().templates;
+    auto answers = challenge::ReadAnswers(templates ? templates->DataDir() : "", level, &problems);
+    if (stage >= 0 && stage < static_cast<int>(answers.size()) && !answers[stage].empty()) {
+      if (save_.challengeAnswer.size() < challenge::kLevelCount)
+        save_.challengeAnswer.resize(challenge::kLevelCount);
+      if (level >= 0 && level < challenge::kLevelCount) save_.challengeAnswer[level] = answers;
+    } else if (why) {
+      const std::string tag = "stage " + std::to_string(stage + 1) + ": ";
+      *why = challenge::AnswerFile("", level).generic_string() + ": " + tag + "no answer";
+      for (const std::string& p : problems)
+        if (p.find(tag) != std::string::npos || p.find("stage ") == std::string::npos) *why = p;
+      std::clog << "challenge answer: " << *why << "\n";
+    }
   }
+  std::vector<int> points;
+  if (const std::vector<int>* xy = stored())
+    for (size_t i = 0; i + 1 < xy->size(); i += 2)
+      points.push_back(MAKEPOS((*xy)[i], (*xy)[i + 1]));
+  return points;
+}
+
+void GamePage::showAnswerStep() {
+  const std::vector<int> points = StageAnswer(nullptr);
   data_.m_bIsShowPromptAnswer = !points.empty();
   showAnswerStep(points);
 }
 
 void GamePage::showAnswerStep(const std::vector<int>& points) {
-  ClearAnswerMarks();
+  RemoveAnswerMarks();
   int n = 0;
   for (int p : points) {
     Node* mark = ui().LoadPrefebs("answerText", frame_);
@@ -456,6 +490,12 @@ void GamePage::ClearAnswerMark(int p) {
 }
 
 void GamePage::ClearAnswerMarks() {
+  // The marks go with the attempt that used them (a restart, a new stage).
+  RemoveAnswerMarks();
+  m_bIsUseAnswer = false;
+}
+
+void GamePage::RemoveAnswerMarks() {
   for (Node* m : allAnswerText) m->Destroy();
   allAnswerText.clear();
 }

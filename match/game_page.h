@@ -130,13 +130,15 @@ class GamePage : public Page, public MatchView, public OverPageHost {
   void RefreshStageList() override;
 
   // Challenge answers: the answer button (one credit restarts the stage and
-  // marks the answer's points), and the marks themselves.
+  // marks the answer's points; an answer that cannot be read costs nothing
+  // and the message says why), and the marks themselves.
   void getAnswerCallBack();
   void showAnswerStep();
   void showAnswerStep(const std::vector<int>& points);
   // The answer is shown for this attempt.
   bool m_bIsUseAnswer = false;
   static constexpr const char* kTextAnswerVideo = "观看视频获得答案次数";
+  static constexpr const char* kTextAnswerMissing = "本关答案无法读取，答案次数未扣除：\n";
   static constexpr int kAnswerDelayMs = 200;
 
  private:
@@ -148,6 +150,10 @@ class GamePage : public Page, public MatchView, public OverPageHost {
   void PlaceOnBoard(Node& node, int p, float size) const;
   void StopBlink();
   bool IsOnline() const;
+  // The current stage's answer as packed points; empty, with the fault in
+  // why, when it cannot be read (the level's file is read again if needed).
+  std::vector<int> StageAnswer(std::string* why);
+  void RemoveAnswerMarks();
 
   GameInfo& engine_;
   GameData& data_;

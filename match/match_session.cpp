@@ -265,6 +265,7 @@ void MatchSession::sureChessOnBoard(bool bIsRivalChess) {
                           (data_.nGameMode == kModeAI && IsSearchLevel(data_.m_nAILevel));
       if (judged) {
         engine_.m_bIsPutForbid = colour == Black;
+        view_.ShowMessage(kTextForbiddenMove);  // the result alone does not say why
         EndWithResult(kResultForbidden, kForbiddenResultDelayMs);
       } else {
         verdict = kJudgeNone;
@@ -392,9 +393,13 @@ void MatchSession::StartPlayClock() {
   m_hPlayClock = delays_.Interval(1000, [this] { PlayClockTick(); });
 }
 
+bool MatchSession::PlayClockShown() const {
+  return data_.m_nGameState == kStatePlayingTwo || data_.nGameMode == kModeChallenge;
+}
+
 void MatchSession::PlayClockTick() {
   ++m_nGameTime;
-  if (data_.m_nGameState == kStatePlayingTwo || data_.nGameMode == kModeChallenge)
+  if (PlayClockShown())
     view_.ShowPlayTime(std::string(kTextPlayTime) + switchSecondForShow(m_nGameTime, true));
 }
 
@@ -527,7 +532,10 @@ void MatchSession::restartGame() {
   engine_.XlReset();
   engine_.m_bIsPutForbid = false;
   m_nGameTime = 0;
-  view_.ShowPlayTime(std::string(kTextPlayTime) + switchSecondForShow(0, true));
+  // The clock shows where it ticks on screen; against the computer it counts
+  // unseen, and a zero shown there would stay frozen.
+  view_.ShowPlayTime(PlayClockShown() ? std::string(kTextPlayTime) + switchSecondForShow(0, true)
+                                      : std::string());
   if (data_.nGameMode == kModeTwoPlayers) view_.SetForbidChoosersEnabled(true);
   engine_.init_data();
   if (data_.nGameMode == kModeAI) {
@@ -546,7 +554,9 @@ void MatchSession::restartGame() {
   if (data_.nGameMode == kModeTwoPlayers) view_.ShowSideToMove(Black);
   StartPlayClock();
 
-  // 4. Who opens.
+  // 4. Who opens, and the badges of the colours (swapped since the last game
+  // by the results panel's next game).
+  if (data_.nGameMode != kModeTwoPlayers) view_.ShowColourBadges(m_bIsFirst);
   if (m_bIsFirst || data_.nGameMode == kModeTwoPlayers) {
     m_bIsMyTurn = true;
   } else if (!IsOnline()) {

@@ -44,6 +44,7 @@ inline constexpr const char* kTextRestartRefused = "自己无落子及AI思考�
 inline constexpr const char* kTextRestartTwoPlayers = "重新开始棋局？";
 inline constexpr const char* kTextRestartLoses = "重新开始本局会判负，\n扣除0积分";
 inline constexpr const char* kTextGameStart = "游戏开始";
+inline constexpr const char* kTextForbiddenMove = "黑棋禁手，白棋胜";
 inline constexpr const char* kTextPlayTime = "本局用时 ";
 
 class MatchSession {
@@ -128,6 +129,8 @@ class MatchSession {
   void RequestAiMove(int delayMs);
   void CancelAi();
   void StartPlayClock();
+  // The play clock is on screen (two players, challenges).
+  bool PlayClockShown() const;
   void PlayClockTick();
   void RefreshForbiddenMarks();
   void RemoveLastMoves(int count);

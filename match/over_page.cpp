@@ -17,7 +17,9 @@ constexpr const char* kResultPanel = "bg";
 constexpr const char* kChallengePanel = "challenge";
 constexpr const char* kWinPicture = "result_win";
 constexpr const char* kLosePicture = "result_lose";
-constexpr int kRivalHeadDefault = 3;
+// The computer as the match screen draws it: its face on a green disc.
+constexpr const char* kAiPicture = "mode_ai";
+constexpr Color kAiDisc{78, 154, 107, 255};
 constexpr int kHeadPictures = 4;
 
 std::string HeadPicture(int index) {
@@ -146,7 +148,8 @@ void OverPage::ShowPlayers(int mode) {
           online ? NetTitle(save.m_nIntegral) : ExperienceTitle(save.m_nExperience));
 
   if (Node* n = Find("bg/players/rival/spr_head"))
-    n->image = HeadPicture(online ? room.m_nRivalHeadIndex : kRivalHeadDefault);
+    n->image = online ? HeadPicture(room.m_nRivalHeadIndex) : kAiPicture;
+  if (Node* n = Find("bg/players/rival/spr_frame"); n && !online) n->color = kAiDisc;
   if (online) {
     SetText("bg/players/rival/text_name", room.m_strRivalName);
     SetText("bg/players/rival/levelBg/text_level", NetTitle(room.m_nRivalIntegral));
@@ -285,7 +288,9 @@ void OverPage::netGoOn() {
     });
     return;
   }
+  // The next game, with the colours swapped.
   host.SetPlayerFirst(!host.PlayerFirst());
+  host.Restart();
   closePage();
 }
 

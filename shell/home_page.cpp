@@ -1,5 +1,6 @@
 #include "shell/home_page.h"
 
+#include <initializer_list>
 #include <iostream>
 
 #include "bridges/call_android.h"
@@ -19,6 +20,18 @@ constexpr const char* kLockChallenge = "obj_singlePlayer/bg/btn_challenge/spr_lo
 constexpr const char* kMenuPanel = "btn_btnPackage/spr_packageBg";
 constexpr int kDebugGold = 9'999'999;
 constexpr const char* kHallDown = "大厅连接中断，请稍后重试";
+// The records, which the player page will open, stand in for it until then.
+constexpr const char* kRecordPage = "MyGameResult";
+constexpr const char* kTextComingSoon = "敬请期待";
+
+// Opens the first of the pages that exists; says that it is coming when none
+// does. False then.
+bool OpenOrSayComing(UIManager& ui, std::initializer_list<const char*> pages) {
+  for (const char* page : pages)
+    if (ui.GetUI(page)) return true;
+  ui.showMessage(kTextComingSoon, 0, nullptr, nullptr, 0, true);
+  return false;
+}
 
 }  // namespace
 
@@ -70,7 +83,8 @@ void HomePage::Start() {
   OnClick("btn_simulate", [this] { simulateCallBack(); });
   OnClick("btn_btnPackage", [this] { packageCallBack(); });
   OnClick(std::string(kMenuPanel) + "/btn_setting", [this] { ui().GetUI("SettingPage"); });
-  OnClick(std::string(kMenuPanel) + "/btn_replay", [this] { ui().GetUI("ReplayPage"); });
+  OnClick(std::string(kMenuPanel) + "/btn_replay",
+          [this] { OpenOrSayComing(ui(), {"ReplayPage"}); });
   OnClick(std::string(kMenuPanel) + "/btn_rule", [this] { ui().GetUI("ForbidInfoPage"); });
   OnClick("btn_shop", [this] { ui().GetUI("ShopPage"); });
   OnClick("btn_notice", [this] { ui().GetUI("NoticePage"); });
@@ -108,8 +122,14 @@ void HomePage::Start() {
   level_changed_ =
       events().Subscribe<LevelChanged>([this](const LevelChanged&) { refreshLevel(); });
 
-  // 7. The head picture: an index outside 0..2 leaves it empty.
-  const int head = save.Store().GetInt(keys::kFirstHead, -1);
+  // The first board style is the player's from the first start.
+  const std::string firstBoard = std::string(keys::kBuyBoardPrefix) + "0";
+  if (save.Store().GetInt(firstBoard, 0) == 0) save.Store().SetInt(firstBoard, 1);
+
+  // 7. The head picture: none chosen yet is picture 0; an index outside
+  // 0..2 leaves it empty.
+  int head = save.Store().GetInt(keys::kFirstHead, GameSave::kNoHead);
+  if (head == GameSave::kNoHead) head = 0;
   if (Node* n = node().Find("textBg/bg_head/spr_head"))
     n->image = head >= 0 && head < GameSave::kHeadCount ? "head_" + std::to_string(head) : "";
 
@@ -209,8 +229,9 @@ void HomePage::ChallengeCallBack() {
 }
 
 void HomePage::simulateCallBack() {
+  // The parlour tune plays only once the parlour is open.
+  if (!OpenOrSayComing(ui(), {"SimulateIndoorPage"})) return;
   if (AudioManager* audio = services().audio) audio->changeBgm(1);
-  ui().GetUI("SimulateIndoorPage");
 }
 
 void HomePage::packageCallBack() {
@@ -219,10 +240,10 @@ void HomePage::packageCallBack() {
   const int before = s.debugMenuTapsBefore;
   const int last = before + 1 + s.debugMenuTapsAfter;
   // The sequence: `before` menu taps, one head tap, `after` menu taps.
-  if (nDebugClick < before || nDebugClick > before) {
+  if (nDebugClick != before) {
     ++nDebugClick;
   } else {
-    nDebugClick = 1;  // a menu tap where the head tap was due starts again
+    nDebugClick = 0;  // a menu tap where the head tap was due starts again
   }
   if (nDebugClick == last) {
     nDebugClick = 0;
@@ -237,7 +258,7 @@ void HomePage::HeadCallBack() {
     return;
   }
   nDebugClick = 0;
-  ui().GetUI("PlayerPage");
+  OpenOrSayComing(ui(), {"PlayerPage", kRecordPage});
 }
 
 bool HomePage::HealthNoticeOpen() const { return !ui().OpenPages("healthGameNotice").empty(); }

@@ -12,9 +12,12 @@
 //   "btn_simulate"                          the parlour, with its tune
 //   "btn_btnPackage"                        the menu: settings, replays, rules
 //   "btn_shop", "btn_notice", "btn_oppoMore", "panel_iosBtn/btn_longChallenge"
-//   "textBg/bg_head/spr_head"               "PlayerPage", or a step of the debug sequence
+//   "textBg/bg_head/spr_head"               "PlayerPage" (the records, "MyGameResult",
+//                                           while it does not exist), or a step of the
+//                                           debug sequence
 // The online guards: without network, not logged in, or the hall not logged
-// in, a message says which, and nothing opens.
+// in, a message says which, and nothing opens. A page that does not exist
+// yet (the parlour, the replays) opens nothing and "敬请期待" says so.
 #pragma once
 
 #include <string>

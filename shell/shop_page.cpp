@@ -48,7 +48,6 @@ void ShopPage::Start() {
     }
     OnClick(BoardPath(n) + "/btn_sample", [this, n] { ShowSample(n, true); });
     OnClick(SamplePath(n) + "/btn_sample_close", [this, n] { ShowSample(n, false); });
-    if (save.Store().GetInt(BoughtKey(n), 0) == 1) HideBuyButtons(n);
   }
   for (int p = 0; p < 2; ++p) {
     OnClick("bg/buy_prop_bg/show_prop_" + std::to_string(p) + "/btn_buy_prop_" + std::to_string(p),
@@ -89,16 +88,17 @@ void ShopPage::FreeGold() {
   save().simulateGold += 2000;
 }
 
-void ShopPage::HideBuyButtons(int n) {
-  for (const std::string& at : {BoardPath(n), SamplePath(n)})
-    if (Node* buy = node().Find(at + "/btn_buy_board")) buy->visible = false;
-}
+bool ShopPage::Owned(int n) const { return save().Store().GetInt(BoughtKey(n), 0) == 1; }
 
 void ShopPage::DrawBoardButtons() {
   const int used = save().UsedBoardStyle();
   for (int n = 0; n < GameSave::kBoardStyleCount; ++n) {
+    const bool owned = Owned(n);
     for (const std::string& at : {BoardPath(n), SamplePath(n)}) {
+      // A board is either bought or used: never both buttons at once.
+      if (Node* buy = node().Find(at + "/btn_buy_board")) buy->visible = !owned;
       if (Button* use = dynamic_cast<Button*>(node().Find(at + "/btn_use_board"))) {
+        use->visible = owned;
         use->enabled = n != used;
         if (Label* text = dynamic_cast<Label*>(use->Find("text_use")))
           text->text = n == used ? "使用中" : "使用";
@@ -109,16 +109,18 @@ void ShopPage::DrawBoardButtons() {
 
 void ShopPage::BuyBoard(int n) {
   GameSave& save = this->save();
+  if (Owned(n)) return;
   if (save.simulateGold < boardPrices[n]) {
     ui().showMessage("金币不够", 0, nullptr, nullptr, 0, true);
     return;
   }
   save.simulateGold -= boardPrices[n];
   save.Store().SetInt(BoughtKey(n), 1);
-  HideBuyButtons(n);
+  DrawBoardButtons();
 }
 
 void ShopPage::UseBoard(int n) {
+  if (!Owned(n)) return;
   save().Store().SetInt(keys::kUseBoard, n);
   DrawBoardButtons();
 }

@@ -4,7 +4,8 @@
 //   tabs      "bg/btn_show_gold", "bg/btn_show_board", "bg/btn_show_prop"
 //             show "bg/buy_gold_bg", "bg/buy_board_bg", "bg/buy_prop_bg"
 //   board n   buy and use buttons in "bg/buy_board_bg/show_board_<n>" and in
-//             its full-size sample "bg/sample_board_<n>"
+//             its full-size sample "bg/sample_board_<n>"; a board is used
+//             only once owned (board 0 is owned from the first start)
 //   props     "bg/buy_prop_bg/show_prop_0/btn_buy_prop_0" (undo),
 //             "bg/buy_prop_bg/show_prop_1/btn_buy_prop_1" (hint)
 //
@@ -47,8 +48,11 @@ class ShopPage : public Page {
   std::array<int, 2> propPrices = {2000, 2000};
 
  private:
+  // "qx_wzq_buy_board_<n>" is 1.
+  bool Owned(int n) const;
+  // Owned boards show their use buttons ("使用中" on the one in use), the
+  // others their buy buttons.
   void DrawBoardButtons();
-  void HideBuyButtons(int n);
 
   // The save whose gold this page follows, until it closes.
   GameSave* gold_source_ = nullptr;

@@ -191,6 +191,21 @@ TEST_F(GamePageTest, ForbiddenPointsAreMarkedAndNamedByTheirPackedPoint) {
   EXPECT_TRUE(page->ForbidMarkers().empty());
 }
 
+TEST_F(GamePageTest, AForbiddenMoveBetweenTwoPlayersSaysWhyTheMatchEnded) {
+  save.ISMakeSure = 0;
+  save.ISForbid = 1;
+  Open(kModeTwoPlayers);
+  page->session().ForbidOnCallBack();
+  const int moves[][2] = {{6, 7}, {0, 0}, {8, 7}, {0, 2}, {7, 6}, {0, 4}, {7, 8}, {0, 6}};
+  for (const auto& m : moves) Tap(m[0], m[1]);
+  Tap(7, 7);  // Black's double three
+  ASSERT_TRUE(page->session().bGameOver);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"黑棋禁手，白棋胜"});
+  Run(0.6, 0.05);
+  EXPECT_EQ(Count("OverPage"), 1u);
+  EXPECT_EQ(Messages().size(), 1u) << "the message stays over the results";
+}
+
 TEST_F(GamePageTest, MenusOpenAndTheirItemsAct) {
   save.ISMakeSure = 0;
   Open(kModeTwoPlayers);
@@ -363,6 +378,49 @@ TEST_F(GamePageTest, RestartingAnAiMatchAsksAndClearsTheBoard) {
   EXPECT_FALSE(page->node().Find("bg/chessBoardBg/ChessShowFrame/spr_lastChessFlag")->visible);
 }
 
+TEST_F(GamePageTest, NextOnTheResultsPanelStartsTheNextGameWithTheColoursSwapped) {
+  save.ISMakeSure = 0;
+  Open(kModeAI, 0);
+  // Black (the player) makes five along row 7; White's moves are played for
+  // the AI before it finds its own.
+  for (int i = 0; i < 4; ++i) {
+    Tap(3 + i, 7);
+    page->session().showChessOnBoard(3 + i, 9, true);
+  }
+  Tap(7, 7);
+  ASSERT_TRUE(page->session().bGameOver);
+  Run(3.5, 0.05);
+  Node* over = Page("OverPage");
+  ASSERT_NE(over, nullptr);
+  Press(over, "bg/btn_goOn");
+  Run(0.6, 0.05);
+  EXPECT_EQ(Count("OverPage"), 0u);
+  EXPECT_FALSE(page->session().bGameOver);
+  EXPECT_FALSE(page->session().m_bIsFirst) << "the player has White now";
+  ASSERT_EQ(Record().num, 1) << "a fresh board, and the computer opens";
+  EXPECT_EQ(page->StoneCount(), 1u);
+  EXPECT_TRUE(page->session().m_bIsMyTurn);
+  const int opening = Record().pos[0];
+  const int x = (opening & 15) == 0 ? 1 : (opening & 15) - 1;
+  Tap(x, opening >> 4);
+  EXPECT_EQ(Record().num, 2) << "taps play again";
+}
+
+TEST_F(GamePageTest, TheColourBadgesFollowTheColoursOfEachRestart) {
+  Open(kModeAI, 0);
+  Node* mine = page->node().Find("bg/myInfo/spr_colour");
+  Node* rival = page->node().Find("bg/rivalInfo/spr_colour");
+  for (bool first : {false, true, false}) {
+    SCOPED_TRACE(first ? "player Black" : "player White");
+    // What the results panel's next game and the restart button do.
+    page->SetPlayerFirst(first);
+    page->Restart();
+    Run(0.1, 0.05);
+    EXPECT_EQ(mine->image, first ? "stone_black" : "stone_white");
+    EXPECT_EQ(rival->image, first ? "stone_white" : "stone_black");
+  }
+}
+
 TEST_F(GamePageTest, ChoosingBlackAsBlackOnAnEmptyBoardChangesNothing) {
   Open(kModeAI, 0);
   GameData::Instance().m_nGameState = kStatePlayingAI;
@@ -428,6 +486,80 @@ TEST_F(GamePageTest, AnAnswerCreditRestartsTheStageAndMarksTheAnswer) {
   Frame();
   EXPECT_EQ(marks->Child(std::to_string(MAKEPOS(9, 7))), nullptr);
   EXPECT_FALSE(page->m_bIsUseAnswer);
+}
+
+TEST_F(GamePageTest, AfterARestartTheAnswerCanBeAskedForAgain) {
+  save.ISMakeSure = 0;
+  save.m_nChallengeLevel = 1;
+  save.m_nChallengeStage = 2;
+  save.challengeInitStep = {{7, 7, 8, 7}, {0, 0, 0, 2}};
+  save.challengeAnswer = {{}, {{}, {9, 7, 10, 7, 6, 7}}};
+  save.myGetAnswer = 2;
+  Open(kModeChallenge, 4);
+  Run(0.3, 0.05);
+  Node* marks = page->node().Find("bg/chessBoardBg/ChessShowFrame");
+  page->getAnswerCallBack();
+  Run(0.3, 0.05);
+  ASSERT_NE(marks->Child(std::to_string(MAKEPOS(9, 7))), nullptr);
+
+  Press(&page->node(), "bg/btn_challenge_more");
+  Press(&page->node(), "bg/btn_challenge_more/spr_package_bg/btn_restart");
+  Run(0.3, 0.05);
+  EXPECT_EQ(marks->Child(std::to_string(MAKEPOS(9, 7))), nullptr);
+  EXPECT_FALSE(page->m_bIsUseAnswer) << "the marks went with the attempt";
+  page->getAnswerCallBack();
+  EXPECT_EQ(save.myGetAnswer.Get(), 0);
+  Run(0.3, 0.05);
+  EXPECT_NE(marks->Child(std::to_string(MAKEPOS(9, 7))), nullptr);
+}
+
+TEST_F(GamePageTest, AnAnswerThatCannotBeReadKeepsTheCreditAndSaysWhy) {
+  save.ISMakeSure = 0;
+  save.m_nChallengeLevel = 1;
+  save.m_nChallengeStage = 2;
+  save.challengeInitStep = {{7, 7, 8, 7}, {0, 0, 0, 2}};
+  // Stage 2's list was malformed, and the data folder has no answer file.
+  save.challengeAnswer = {{}, {{1, 1}, {}}};
+  for (int credits : {1, 0}) {
+    SCOPED_TRACE(credits);
+    save.myGetAnswer = credits;
+    if (!page) Open(kModeChallenge, 4);
+    Run(0.3, 0.05);
+    page->getAnswerCallBack();
+    Run(0.3, 0.05);
+    EXPECT_EQ(save.myGetAnswer.Get(), credits);
+    EXPECT_FALSE(page->m_bIsUseAnswer);
+    ASSERT_EQ(Messages().size(), 1u) << "no video is offered for it either";
+    EXPECT_EQ(Messages()[0].rfind(GamePage::kTextAnswerMissing, 0), 0u) << Messages()[0];
+    EXPECT_NE(Messages()[0].find("Challenge/"), std::string::npos) << "names the file";
+    Press(Page("UI_PromptDialog"), "bg/btn_singleSure");
+    Frame();
+  }
+}
+
+TEST_F(GamePageTest, AnAnswerNotReadYetIsReadFromTheLevelsFile) {
+  std::filesystem::copy(std::filesystem::path(GOMOKU_SOURCE_DATA) / "Challenge",
+                        data_ / "Challenge", std::filesystem::copy_options::recursive);
+  save.ISMakeSure = 0;
+  save.m_nChallengeLevel = 0;
+  save.m_nChallengeStage = 1;
+  save.challengeInitStep = {{7, 7, 8, 7}, {0, 0, 0, 2}};
+  save.challengeAnswer.clear();
+  save.myGetAnswer = 1;
+  Open(kModeChallenge, 4);
+  Run(0.3, 0.05);
+  page->getAnswerCallBack();
+  Run(0.3, 0.05);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(save.myGetAnswer.Get(), 0);
+  ASSERT_EQ(save.challengeAnswer.size(), 5u);
+  ASSERT_GE(save.challengeAnswer[0].size(), 1u);
+  const std::vector<int>& xy = save.challengeAnswer[0][0];
+  ASSERT_GE(xy.size(), 2u);
+  EXPECT_NE(page->node()
+                .Find("bg/chessBoardBg/ChessShowFrame")
+                ->Child(std::to_string(MAKEPOS(xy[0], xy[1]))),
+            nullptr);
 }
 
 TEST_F(GamePageTest, AWholeMatchAgainstLevelZeroEndsOnItsResultsPanel) {
@@ -611,6 +743,19 @@ TEST_F(GamePageTest, AChallengeLostIsRetriedAndItsUndoStopsAtThePosition) {
   EXPECT_EQ(Record().num, 8) << "the stage is laid out again";
   EXPECT_FALSE(page->session().bGameOver);
   EXPECT_TRUE(page->session().m_bIsMyTurn);
+}
+
+TEST_F(GamePageTest, ThePlayersOwnHeadIsPictureZeroUntilOneIsChosen) {
+  for (int head : {GameSave::kNoHead, 2}) {
+    if (head != GameSave::kNoHead) store->SetInt(keys::kFirstHead, head);
+    if (!ui) Boot();
+    GameData::Instance().nGameMode = kModeAI;
+    ASSERT_NE(ui->GetUI("GamePage"), nullptr);
+    EXPECT_EQ(GamePage::Instance->node().Find("bg/myInfo/bg_head/spr_head")->image,
+              "head_" + std::to_string(head == GameSave::kNoHead ? 0 : head));
+    GamePage::Instance->Close();
+    Frame();
+  }
 }
 
 TEST_F(GamePageTest, ChoosingWhiteLetsTheComputerOpen) {

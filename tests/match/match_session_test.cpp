@@ -197,8 +197,10 @@ TEST_F(Match, ForbiddenMoveEndsOnlyWhereItIsJudged) {
     if (c.ends) {
       EXPECT_THAT(view.results, ElementsAre(kResultForbidden));
       EXPECT_TRUE(engine.m_bIsPutForbid);
+      EXPECT_THAT(view.messages, ElementsAre(kTextForbiddenMove)) << "the player is told why";
     } else {
       EXPECT_TRUE(view.results.empty());
+      EXPECT_TRUE(view.messages.empty());
     }
   }
 }
@@ -384,7 +386,27 @@ TEST_F(Match, RestartIsRefusedWhileTheAiThinks) {
   EXPECT_THAT(view.questions, ElementsAre(kTextRestartLoses));
   view.confirm();
   EXPECT_EQ(Num(), 0);
-  EXPECT_EQ(view.playTime, "本局用时 00:00:00");
+  EXPECT_EQ(view.playTime, "") << "against the computer the clock is not shown";
+}
+
+TEST_F(Match, AfterARestartThePlayClockShowsOnlyWhereItRuns) {
+  struct Case {
+    bool twoPlayers;
+    const char* shown;  // after two seconds of the new match
+  } cases[] = {{true, "本局用时 00:00:02"}, {false, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.twoPlayers ? "two players" : "against the computer");
+    if (c.twoPlayers) {
+      StartTwoPlayers(false);
+    } else {
+      StartAi(0);
+    }
+    Wait(5);
+    session.restartGame();
+    Wait(2);
+    EXPECT_EQ(session.m_nGameTime, 2);
+    EXPECT_EQ(view.playTime, c.shown);
+  }
 }
 
 TEST_F(Match, RestartCancelsTheResultOfTheOldMatch) {

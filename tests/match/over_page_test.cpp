@@ -83,7 +83,9 @@ TEST_F(OverPageTest, ALossAgainstTheAiTakesExperienceDownToZeroAndNoFurther) {
   EXPECT_EQ(TextAt(page, "bg/players/my/levelBg/text_level"), "白丁");
   EXPECT_EQ(page->Find("bg/players/my/spr_head")->image, "head_2");
   EXPECT_EQ(TextAt(page, "bg/players/rival/text_name"), "初出茅庐");
-  EXPECT_EQ(page->Find("bg/players/rival/spr_head")->image, "head_3");
+  // The computer as the match screen draws it.
+  EXPECT_EQ(page->Find("bg/players/rival/spr_head")->image, "mode_ai");
+  EXPECT_EQ(page->Find("bg/players/rival/spr_frame")->color, (Color{78, 154, 107, 255}));
   EXPECT_FALSE(Shown(page, "bg/players/rival/levelBg"));
   EXPECT_TRUE(Shown(page, "bg/btn_goOn"));
   EXPECT_FALSE(Shown(page, "challenge"));
@@ -91,6 +93,12 @@ TEST_F(OverPageTest, ALossAgainstTheAiTakesExperienceDownToZeroAndNoFurther) {
   EXPECT_EQ(save.getVSAiPlayCount(0), 1);
   EXPECT_EQ(save.getVSAiWinCount(0), 0);
   EXPECT_EQ(save.m_nTotalPlayRound, 1);
+}
+
+TEST_F(OverPageTest, WithNoHeadChosenThePlayerIsPictureZeroAsOnTheBoard) {
+  Node* page = Open(kModeAI, kResultWin);
+  EXPECT_EQ(page->Find("bg/players/my/spr_head")->image, "head_0");
+  EXPECT_EQ(page->Find("bg/players/rival/spr_head")->image, "mode_ai");
 }
 
 TEST_F(OverPageTest, ExperienceTitlesAtTheFirstThreshold) {
@@ -338,7 +346,7 @@ TEST_F(OverPageTest, NextSwapsColoursOrStartsANewOnlineMatch) {
   host.first = true;
   Node* page = Open(kModeAI, kResultWin);
   Press(page, "bg/btn_goOn");
-  EXPECT_EQ(host.calls, std::vector<std::string>{"second"});
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"second", "restart"}));
   Frame();
   EXPECT_EQ(Panel(), nullptr);
 

@@ -38,6 +38,11 @@ TEST_F(HomePageTest, ShowsThePlayerAndFollowsGoldChanges) {
   save.simulateGold = 5;
 }
 
+TEST_F(HomePageTest, NoHeadChosenYetShowsPictureZero) {
+  Boot();
+  EXPECT_EQ(Home()->Find("textBg/bg_head/spr_head")->image, "head_0");
+}
+
 TEST_F(HomePageTest, AHeadIndexOutsideTheRangeLeavesThePictureEmpty) {
   store->SetInt(keys::kFirstHead, 7);
   Boot();
@@ -99,6 +104,40 @@ TEST_F(HomePageTest, AnOnlineMatchOpensOnlyOnceTheHallTookTheRequest) {
   EXPECT_EQ(OnlineStarts(), 1);
   ASSERT_FALSE(Messages().empty());
   EXPECT_EQ(Messages().back(), "大厅连接中断，请稍后重试");
+}
+
+TEST_F(HomePageTest, TheParlourButtonSwitchesToTheParlourTuneAsTheParlourOpens) {
+  AudioManager audio(audioOut, save);
+  Boot();
+  Press(Home(), "btn_simulate");
+  ASSERT_EQ(Count("SimulateIndoorPage"), 1u);
+  EXPECT_EQ(audioOut.music.back(), "sound/simulate_bgm");
+}
+
+TEST_F(HomePageTest, WithoutAParlourPageTheHomePageKeepsItsTune) {
+  std::filesystem::remove(data_ / "UI" / "SimulateIndoorPage.json");
+  AudioManager audio(audioOut, save);
+  Boot();
+  Press(Home(), "btn_simulate");
+  EXPECT_EQ(Count("SimulateIndoorPage"), 0u);
+  EXPECT_EQ(audioOut.music.back(), "sound/sound_bgm");
+}
+
+TEST_F(HomePageTest, ButtonsWhosePagesAreNotThereYetSaySoOrOpenTheRecords) {
+  for (const char* missing : {"PlayerPage", "ReplayPage", "SimulateIndoorPage"})
+    std::filesystem::remove(data_ / "UI" / (std::string(missing) + ".json"));
+  Boot();
+  // The head picture opens the records, as the player page will.
+  Press(Home(), "textBg/bg_head/spr_head");
+  EXPECT_EQ(Count("MyGameResult"), 1u);
+  EXPECT_TRUE(Messages().empty());
+  for (const char* button : {"btn_btnPackage/spr_packageBg/btn_replay", "btn_simulate"}) {
+    Home()->Find("btn_btnPackage/spr_packageBg")->visible = true;
+    Press(Home(), button);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"敬请期待"}) << button;
+    Press(Page("UI_PromptDialog"), "bg/btn_singleSure");
+    Frame();
+  }
 }
 
 TEST_F(HomePageTest, PanelButtonsShowAndHideTheModePanels) {
@@ -230,9 +269,13 @@ TEST_F(HomePageTest, DebugSequenceNeedsTheHeadTapInTheMiddle) {
   // Menu taps alone never grant anything.
   for (int i = 0; i < 23; ++i) Press(Home(), "btn_btnPackage");
   EXPECT_EQ(save.simulateGold.Get(), gold);
+  // The 23rd was the fifth of a new count; a sixth breaks it and counts nothing.
+  EXPECT_EQ(HomePage::Instance->nDebugClick, 5);
+  Press(Home(), "btn_btnPackage");
+  EXPECT_EQ(HomePage::Instance->nDebugClick, 0);
 
   // Five menu taps, the head, three menu taps.
-  for (int i = 0; i < 2; ++i) Press(Home(), "btn_btnPackage");
+  for (int i = 0; i < 5; ++i) Press(Home(), "btn_btnPackage");
   Press(Home(), "textBg/bg_head/spr_head");
   EXPECT_EQ(Count("PlayerPage"), 1u) << "the head tap of the sequence opens nothing";
   for (int i = 0; i < 2; ++i) Press(Home(), "btn_btnPackage");
@@ -242,6 +285,29 @@ TEST_F(HomePageTest, DebugSequenceNeedsTheHeadTapInTheMiddle) {
   EXPECT_TRUE(Shown(Home(), "DebugText"));
   EXPECT_EQ(TextAt(Home(), "goldTextBg/playerGold"), std::to_string(gold + 9'999'999));
   EXPECT_EQ(HomePage::Instance->nDebugClick, 0);
+}
+
+TEST_F(HomePageTest, OnlyTheExactDebugSequenceGrantsTheGold) {
+  struct Case {
+    int before, after;  // menu taps before and after the head tap
+    bool grants;
+  } cases[] = {{5, 3, true},
+               {10, 3, false},
+               {4, 3, false},
+               {6, 3, false},
+               {5, 2, false},
+               // a broken run, then the sequence from its start
+               {11, 3, true}};
+  Boot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before) + " taps, the head, " + std::to_string(c.after));
+    HomePage::Instance->nDebugClick = 0;
+    const int gold = save.simulateGold;
+    for (int i = 0; i < c.before; ++i) Press(Home(), "btn_btnPackage");
+    Press(Home(), "textBg/bg_head/spr_head");
+    for (int i = 0; i < c.after; ++i) Press(Home(), "btn_btnPackage");
+    EXPECT_EQ(save.simulateGold.Get(), c.grants ? gold + 9'999'999 : gold);
+  }
 }
 
 TEST_F(HomePageTest, MenuButtonTogglesItsPanel) {

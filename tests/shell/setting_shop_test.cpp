@@ -175,6 +175,7 @@ TEST_F(ShopPageTest, BoughtBoardsStayBoughtAcrossOpenings) {
 }
 
 TEST_F(ShopPageTest, UsingABoardMarksItInUseOnEveryOpening) {
+  store->SetInt("qx_wzq_buy_board_3", 1);
   Node* shop = Open();
   Press(shop, "bg/btn_show_board");
   Press(shop, Board(3) + "/btn_use_board");
@@ -189,6 +190,39 @@ TEST_F(ShopPageTest, UsingABoardMarksItInUseOnEveryOpening) {
       EXPECT_EQ(use->FindAs<Label>("text_use")->text, n == 3 ? "使用中" : "使用") << at;
     }
   }
+}
+
+TEST_F(ShopPageTest, AFreshStoreOwnsTheFirstBoardAndOnlyOwnedBoardsAreUsed) {
+  Node* shop = Open();
+  Press(shop, "bg/btn_show_board");
+  EXPECT_EQ(store->GetInt("qx_wzq_buy_board_0", 0), 1) << "owned from the first start";
+  for (const std::string& at : {Board(0), Sample(0)}) {
+    EXPECT_FALSE(shop->Find(at + "/btn_buy_board")->visible) << at;
+    auto* use = shop->FindAs<Button>(at + "/btn_use_board");
+    EXPECT_TRUE(use->visible) << at;
+    EXPECT_EQ(use->FindAs<Label>("text_use")->text, "使用中") << at;
+  }
+  // A board not bought offers its buy button only, and cannot be used.
+  for (const std::string& at : {Board(1), Sample(1)}) {
+    EXPECT_TRUE(shop->Find(at + "/btn_buy_board")->visible) << at;
+    EXPECT_FALSE(shop->Find(at + "/btn_use_board")->visible) << at;
+  }
+  ShopPage::Instance->UseBoard(1);
+  EXPECT_EQ(store->GetInt(keys::kUseBoard, 0), 0);
+
+  // Once bought, the use button takes the buy button's place.
+  save.simulateGold = 50000;
+  Press(shop, Board(1) + "/btn_buy_board");
+  EXPECT_EQ(save.simulateGold.Get(), 0);
+  EXPECT_FALSE(shop->Find(Sample(1) + "/btn_buy_board")->visible);
+  ASSERT_TRUE(Shown(shop, Board(1) + "/btn_use_board"));
+  EXPECT_TRUE(shop->Find(Sample(1) + "/btn_use_board")->visible);
+  Press(shop, Board(1) + "/btn_use_board");
+  EXPECT_EQ(store->GetInt(keys::kUseBoard, 0), 1);
+  // Buying it again takes nothing.
+  save.simulateGold = 50000;
+  ShopPage::Instance->BuyBoard(1);
+  EXPECT_EQ(save.simulateGold.Get(), 50000);
 }
 
 TEST_F(ShopPageTest, FreeGoldCanBeTakenAgainAndAgain) {
