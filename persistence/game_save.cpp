@@ -246,7 +246,11 @@ std::string GameSave::getPlatformSaveID(std::string_view strCheckID, std::string
 }
 
 int GameSave::UsedBoardStyle() {
-  return std::clamp(ReadInt(keys::kUseBoard, 0), 0, kBoardStyleCount - 1);
+  const int board = std::clamp(ReadInt(keys::kUseBoard, 0), 0, kBoardStyleCount - 1);
+  // A board in use is one bought (the first is the player's from the start).
+  const bool owned =
+      board == 0 || ReadInt(std::string(keys::kBuyBoardPrefix) + std::to_string(board), 0) == 1;
+  return owned ? board : 0;
 }
 
 int GameSave::FirstHeadIndex() {

@@ -168,7 +168,8 @@ class GameSave {
 
   // ---- Indexes kept by the pages that own them, read for indexing ----
 
-  // "qx_wzq_use_board", clamped to 0..kBoardStyleCount-1.
+  // "qx_wzq_use_board", clamped to 0..kBoardStyleCount-1; 0 when that board
+  // was never bought.
   int UsedBoardStyle();
   // "qx_wzq_first_head": kNoHead when none was chosen yet, else clamped to
   // 0..kHeadCount-1.

@@ -343,9 +343,18 @@ TEST_F(GameSaveTest, LevelsAndIndexesReadFromTheStoreStayInTheirRange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.key << " = " << c.value);
     store->DeleteAll();
+    for (int n = 1; n < GameSave::kBoardStyleCount; ++n)  // every board bought
+      store->SetInt(std::string(keys::kBuyBoardPrefix) + std::to_string(n), 1);
     if (c.stored) store->SetInt(c.key, c.value);
     EXPECT_EQ(c.read(), c.expected);
   }
+}
+
+TEST_F(GameSaveTest, ABoardInUseThatWasNeverBoughtIsTheFirstBoard) {
+  store->SetInt(std::string(keys::kUseBoard), 2);
+  EXPECT_EQ(save.UsedBoardStyle(), 0);
+  store->SetInt(std::string(keys::kBuyBoardPrefix) + "2", 1);
+  EXPECT_EQ(save.UsedBoardStyle(), 2);
 }
 
 // ---- Per-index values ----
