@@ -23,8 +23,10 @@
 //                         AppendMove, TakeBackMove, LoadMatchRecord; Record,
 //                         MapCell, QuickCell; IsPutForbid, SetPutForbid
 //   Search state ........ Initialized, SearchNodes, Vc4Nodes, SetVc4Limit,
-//                         Vc4Limit, Vc4Point, ClearVc4Tables, SignalTimeOut, BestSoFar,
-//                         CompletedBest, CompletedDepth, CompletedValue
+//                         Vc4Limit, Vc4Point, ClearVc4Tables, SignalTimeOut,
+//                         BestSoFar, CompletedBest, CompletedDepth,
+//                         CompletedValue (PvsSearch and ThreatSpaceSearch,
+//                         friends, drive the rest)
 //
 // The search AI works on the same position (search_position.cpp: set-up,
 // segment tables, hash keys, transposition table, move ordering;
