@@ -131,7 +131,7 @@ class GameInfo {
   void XlWriteHashTT(int depth, int value, int flag);
   void XlAdjustHistoryOrder(int p, int side, uint32_t value);
   void XlResetHistoryTable();
-  HISTORYNODE* HistoryHead(int side) const { return _historyOrder[side]; }
+  const HISTORYNODE* HistoryHead(int side) const { return _historyOrder[side]; }
   // The keys the tables are read and written under: the position's keys with
   // the forbidden rule folded in.
   uint32_t TableIndexKey() const { return _hashIndex ^ (m_bIsForbid ? kRuleIndexKey : 0u); }
