@@ -363,7 +363,9 @@ TEST(FourThreat, CodesReadFromTheStonesAgreeWithTheKeptOnes) {
                                         << POSX(p) << "," << POSY(p));
         auto isFourClass = [](int code) { return code >= FMP_d4 && code <= FMP_L; };
         // Points no placement reached keep the reset code, which is no four.
-        if (isFourClass(now) || isFourClass(kept)) ASSERT_EQ(int{now}, int{kept});
+        if (isFourClass(now) || isFourClass(kept)) {
+          ASSERT_EQ(int{now}, int{kept});
+        }
         fourClass += isFourClass(now);
         ASSERT_EQ(int{g.FourClassCodeNow(side, p)}, isFourClass(now) ? int{now} : int{FMP_DEAD});
       }
