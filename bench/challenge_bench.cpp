@@ -28,13 +28,13 @@ void LayOutAndProveStage(benchmark::State& state, int level) {
       return;
     }
     engine.XlReset();
-    engine.m_bIsForbid = false;
+    engine.SetForbid(false);
     int side = Black;
     for (int p : challenge::InitialMoves(stones)) {
       engine.XlPutStone(p, side);
       side = 1 - side;
     }
-    engine._vc4_limit = MAX_VC4_NODE;
+    engine.SetVc4Limit(MAX_VC4_NODE);
     proved += engine.QVC4(Black, nullptr) == INF ? 1 : 0;
   }
   if (proved != static_cast<int>(state.iterations())) state.SkipWithError("a stage was not proved");

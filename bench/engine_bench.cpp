@@ -18,7 +18,7 @@ POSFORMAT RandomRecord(int n, unsigned seed) {
   while (r.num < n) {
     const int p = MAKEPOS(coord(rng), coord(rng));
     const int side = getSIDE(r.num);
-    if (g._layer1[p] != EmptyPoint || g._layer3[side][p] == FMP_5 || g._layer3[side][p] == FMP_L)
+    if (g.Cell(p) != EmptyPoint || g.PointCode(side, p) == FMP_5 || g.PointCode(side, p) == FMP_L)
       continue;
     g.XlPutStone(p, side);
     r.pos[r.num++] = static_cast<uint8_t>(p);
@@ -37,22 +37,22 @@ void BM_PutRemoveStone(benchmark::State& state) {
   // The empty points near the stones, where a search places them.
   std::vector<int> points;
   for (int p = 0; p < 256; ++p)
-    if (PosInBoard(p) && g._layer1[p] == EmptyPoint && POSX(p) >= 3 && POSX(p) <= 11 &&
-        POSY(p) >= 3 && POSY(p) <= 11)
+    if (PosInBoard(p) && g.Cell(p) == EmptyPoint && POSX(p) >= 3 && POSX(p) <= 11 && POSY(p) >= 3 &&
+        POSY(p) <= 11)
       points.push_back(p);
   size_t i = 0;
   for (auto _ : state) {
-    g.XlPutStone(points[i], getSIDE(g._num));
+    g.XlPutStone(points[i], getSIDE(g.StoneCount()));
     g.XlRemoveStone();
     if (++i == points.size()) i = 0;
   }
-  benchmark::DoNotOptimize(g._layer3);
+  benchmark::ClobberMemory();
 }
 BENCHMARK(BM_PutRemoveStone)->ArgName("tables")->Arg(0)->Arg(1);
 
 void BM_CheckLastMove60(benchmark::State& state) {
   GameInfo g;
-  g.m_bIsForbid = true;
+  g.SetForbid(true);
   const POSFORMAT r = RandomRecord(60, 2);
   for (auto _ : state) benchmark::DoNotOptimize(g.XlCheckLastMove(r));
 }
@@ -60,7 +60,7 @@ BENCHMARK(BM_CheckLastMove60);
 
 void BM_ForbiddenScan(benchmark::State& state) {
   GameInfo g;
-  g.m_bIsForbid = true;
+  g.SetForbid(true);
   // The first seeded position with at least two forbidden points.
   auto count = [&g] {
     int n = 0;

@@ -27,7 +27,7 @@ void BM_InitializeFromCold(benchmark::State& state) {
   for (auto _ : state) {
     GameInfo g;
     g.XlInitialize();
-    benchmark::DoNotOptimize(g._initialized);
+    benchmark::DoNotOptimize(g.Initialized());
   }
 }
 BENCHMARK(BM_InitializeFromCold)->Unit(benchmark::kMillisecond);
@@ -35,18 +35,18 @@ BENCHMARK(BM_InitializeFromCold)->Unit(benchmark::kMillisecond);
 void RunFourThreat(benchmark::State& state, const char* stones, int attacker, int expected) {
   static GameInfo g;
   g.XlInitialize();
-  g.m_bIsForbid = true;
+  g.SetForbid(true);
   Lay(g, stones, attacker);
   uint32_t nodes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::memset(g._VC4TT[attacker], 0, sizeof(VC4TTITEM) * VC4TT_SIZE);
-    g._vc4_limit = MAX_VC4_NODE;
-    g._vc4_node = 0;
+    g.ClearVc4Tables();
+    g.SetVc4Limit(MAX_VC4_NODE);
+    const uint32_t before = g.Vc4Nodes();
     state.ResumeTiming();
     const int r = g.QVC4(attacker, nullptr);
     if ((r == INF) != (expected == INF)) state.SkipWithError("unexpected verdict");
-    nodes = g._vc4_node;
+    nodes = g.Vc4Nodes() - before;
   }
   state.counters["nodes"] = nodes;
 }

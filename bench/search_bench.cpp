@@ -76,8 +76,8 @@ void BM_SearchNodesPerSecond(benchmark::State& state) {
     for (const POSFORMAT& rec : Positions()) {
       g.PrepareSearch(limits);
       benchmark::DoNotOptimize(g.XlSearch(rec));
-      nodes += g._node;
-      vc4 += g._vc4_node;
+      nodes += g.SearchNodes();
+      vc4 += g.Vc4Nodes();
     }
   }
   state.counters["nodes/s"] = benchmark::Counter(nodes, benchmark::Counter::kIsRate);
@@ -127,7 +127,7 @@ void BM_TournamentSearchDepth6(benchmark::State& state) {
       ms.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
       nodes += static_cast<double>(search.Nodes());
-      vc4 += g._vc4_node;
+      vc4 += g.Vc4Nodes();
     }
   }
   std::sort(ms.begin(), ms.end());

@@ -56,7 +56,7 @@ ThreatSpaceSearch& Search() {
 
 void Load(GameInfo& g, const Position& p) {
   g.XlReset();
-  g.m_bIsForbid = p.rule;
+  g.SetForbid(p.rule);
   std::istringstream in(p.moves);
   std::string tok;
   for (int i = 0; in >> tok; ++i) {
@@ -68,7 +68,7 @@ void Load(GameInfo& g, const Position& p) {
 
 void ForgetEverything(GameInfo& g, ThreatSpaceSearch& s) {
   s.ClearTable();
-  for (VC4TTITEM* table : g._VC4TT) std::memset(table, 0, sizeof(VC4TTITEM) * VC4TT_SIZE);
+  g.ClearVc4Tables();
 }
 
 VctLimits Limits(int depth) {

@@ -496,7 +496,7 @@ std::vector<int> GomocupBrain::Search(const Job& job) {
     tournament_->SetOpeningBook(job.openingBook);
     const int p = tournament_->Think(job.record, job.budgetMs,
                                      [this](const std::string& line) { Send(line); });
-    return {p, s.m_nCompletedBest.load(), s.m_best_ary.load()};
+    return {p, s.CompletedBest(), s.BestSoFar()};
   }
 
   // 3. A level: its move; when its search was stopped the search's best
@@ -504,7 +504,7 @@ std::vector<int> GomocupBrain::Search(const Job& job) {
   const int p = level_->Choose(job.record);
   if (IsSearchLevel(job.level) && thinker_.StopRequested()) {
     GameInfo& s = level_->SearchEngine();
-    return {s.m_nCompletedBest.load(), s.m_best_ary.load(), p};
+    return {s.CompletedBest(), s.BestSoFar(), p};
   }
   return {p};
 }
@@ -519,7 +519,7 @@ void GomocupBrain::AfterSearch(const Job& job, Clock::duration took) {
     return;
   // 1. Set-up failed for want of memory (not because it was stopped): the
   // partial tables go, and the quick AI plays until the limit changes.
-  if (!engine->_initialized) {
+  if (!engine->Initialized()) {
     if (!thinker_.StopRequested()) {
       tablesRefused_ = true;
       if (job.level < 0)

@@ -38,7 +38,7 @@ void Thinker::Stop() {
   stopRequested_ = true;
   std::lock_guard lock(stopMutex_);
   if (stoppable_) {
-    stoppable_->_time_out.store(1, std::memory_order_relaxed);
+    stoppable_->SignalTimeOut();
     stoppable_->RequestStop();
   }
 }
@@ -82,8 +82,8 @@ MoveAnswer::MoveAnswer(uint32_t seed)
       quick_(std::make_unique<QuickAi>(*quickBoard_, seed)) {}
 
 int MoveAnswer::QuickMove(const POSFORMAT& record, bool forbid, int level) {
-  quickBoard_->m_bIsForbid = forbid;
-  LoadMatchRecord(*quickBoard_, record);
+  quickBoard_->SetForbid(forbid);
+  if (!quickBoard_->LoadMatchRecord(record)) return PASS;
   QuickAiSettings s;
   s.level = level;
   s.playerIsBlack = getSIDE(record.num) == White;
@@ -93,7 +93,7 @@ int MoveAnswer::QuickMove(const POSFORMAT& record, bool forbid, int level) {
 std::vector<int> MoveAnswer::ForbiddenPoints(const POSFORMAT& record, bool forbid) {
   std::vector<int> points;
   if (!forbid || getSIDE(record.num) != Black) return points;
-  judge_->m_bIsForbid = true;
+  judge_->SetForbid(true);
   if (!judge_->XlLoadPosFormat(record)) return points;
   for (int y = 0; y < BW; ++y)
     for (int x = 0; x < BW; ++x)

@@ -27,10 +27,10 @@ int TournamentPlayer::Think(const POSFORMAT& record, int64_t budgetMs, const Mes
   // 1. Set-up and the record. Without tables the level search answers (it
   // reports a failed set-up itself); the first stones, and a five to make or
   // to stop, need no threat-space search.
-  if (!g._initialized) g.XlInitialize();
-  if (!g._initialized || g.Exiting() || !g.XlLoadPosFormat(record)) return g.XlSearch(record);
+  if (!g.Initialized()) g.XlInitialize();
+  if (!g.Initialized() || g.Exiting() || !g.XlLoadPosFormat(record)) return g.XlSearch(record);
   // The book's first replies, searched without the forbidden rule.
-  if (openingBook_ && !g.m_bIsForbid) {
+  if (openingBook_ && !g.IsForbid()) {
     const int p = BookMove(record);
     if (PosInBoard(p)) {
       message("MESSAGE opening book: " + PointText(p));
@@ -58,8 +58,7 @@ int TournamentPlayer::Think(const POSFORMAT& record, int64_t budgetMs, const Mes
   g.SetDeadline(share(kOwnVctShare));
   std::vector<uint8_t> line;
   const VctResult own = vct_->Solve(side, LimitsFor(budgetMs, kOwnVctNodesPerMs, kVctDepth), &line);
-  if (own.verdict == VctVerdict::kWin && PosInBoard(own.move) &&
-      g._layer1[own.move] == EmptyPoint) {
+  if (own.verdict == VctVerdict::kWin && PosInBoard(own.move) && g.Cell(own.move) == EmptyPoint) {
     message("MESSAGE win by threes and fours, " + std::to_string(own.nodes) + " nodes, line " +
             PointsText(line));
     return own.move;

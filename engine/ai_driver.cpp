@@ -63,8 +63,8 @@ void AiDriver::AIPlay() {
   GameInfo& s = *search_;
   // 1. The tables.
   EngineLog("HelloWorld::AIPlay() is go");
-  if (!s._initialized) s.XlInitialize();
-  if (!s._initialized) {
+  if (!s.Initialized()) s.XlInitialize();
+  if (!s.Initialized()) {
     EngineLog("Not enough memory.");
     if (!s.Exiting()) m_bSearchFailed = true;
   } else {
@@ -102,9 +102,9 @@ int AiDriver::FallbackPoint() {
   settings.playerIsBlack = m_request.playerIsBlack;
   quick_.SetSettings(settings);
   engine_.XlReset();
-  std::vector<QuickAi::position> best = quick_.search_depth(engine_._pos.num, quick_.AiColor());
+  std::vector<QuickAi::position> best = quick_.search_depth(engine_.Record().num, quick_.AiColor());
   std::erase_if(best, [&](const QuickAi::position& c) {
-    return engine_._map[MAKEPOS(c.x, c.y)] != EmptyPoint;
+    return engine_.MapCell(MAKEPOS(c.x, c.y)) != EmptyPoint;
   });
   if (!best.empty()) {
     const auto& c = best[std::uniform_int_distribution<size_t>(0, best.size() - 1)(m_rng)];
@@ -112,7 +112,7 @@ int AiDriver::FallbackPoint() {
   }
   std::vector<int> empty;
   for (int p = 0; p < kPackedPoints; ++p)
-    if (PosInBoard(p) && engine_._map[p] == EmptyPoint) empty.push_back(p);
+    if (PosInBoard(p) && engine_.MapCell(p) == EmptyPoint) empty.push_back(p);
   if (empty.empty()) return PASS;
   return empty[std::uniform_int_distribution<size_t>(0, empty.size() - 1)(m_rng)];
 }
@@ -145,7 +145,7 @@ std::optional<AiAnswer> AiDriver::updataNowPlayTime() {
   if (m_bIsAIStart && m_nAIThinkTime > m_nAIThinkTimeMax) {
     if (m_nAIThinkTime >= m_nAIThinkTimeMax + kTimeOutStopTicks) {
       m_bTimeTooLongReset = true;
-      search_->_time_out.store(1, std::memory_order_relaxed);
+      search_->SignalTimeOut();
       search_->RequestStop();
     }
     if (m_nAIThinkTime >= m_nAIThinkTimeMax + kTimeOutFallbackTicks && !m_bFallbackDone) fallback();
@@ -160,7 +160,7 @@ std::optional<AiAnswer> AiDriver::updataNowPlayTime() {
     answer.y = m_nAIPutY;
     answer.fallback = m_nAnswerOwner == 2;
     // Never hand over a point the match's board already holds.
-    if (engine_._map[MAKEPOS(answer.x, answer.y)] != EmptyPoint) {
+    if (engine_.MapCell(MAKEPOS(answer.x, answer.y)) != EmptyPoint) {
       const int p = FallbackPoint();
       if (p == PASS) {  // a full board: nothing to play, the request ends
         Cancel();

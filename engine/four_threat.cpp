@@ -33,11 +33,11 @@ bool CanMakeFourFreestyle(const GameInfo& g, int side) {
   for (int line = 0; line < 4; ++line) {
     const int step = _PLUS[line];
     for (int p = 0; p < 240; ++p) {
-      if ((p & 15) == 15 || g._END[line][p] < 4 * step) continue;
+      if ((p & 15) == 15 || g.LineEnd(line, p) < 4 * step) continue;
       int own = 0;
       bool blocked = false;
       for (int k = 0; k < 5 && !blocked; ++k) {
-        const int c = g._layer1[p + k * step];
+        const int c = g.Cell(p + k * step);
         own += c == side;
         blocked = c == opp;
       }
@@ -47,17 +47,15 @@ bool CanMakeFourFreestyle(const GameInfo& g, int side) {
   return false;
 }
 
-// Without the forbidden rule: side's double three on the empty point p wins,
-// the opponent having no five or four to make once it stands. Only the
-// stones are read, so the stone is set on the board alone.
-bool DoubleThreeWins(GameInfo& g, int p, int side) {
-  g._layer1[p] = static_cast<uint8_t>(side);
-  const bool wins = !CanMakeFourFreestyle(g, OPP(side));
-  g._layer1[p] = EmptyPoint;
+}  // namespace
+
+bool GameInfo::DoubleThreeWins(int p, int side) {
+  // Only the stones are read, so the stone is set on the board alone.
+  _layer1[p] = static_cast<uint8_t>(side);
+  const bool wins = !CanMakeFourFreestyle(*this, OPP(side));
+  _layer1[p] = EmptyPoint;
   return wins;
 }
-
-}  // namespace
 
 bool GameInfo::HasFourCodes(int side) const {
   const int* att = _att[side];
@@ -258,7 +256,7 @@ int GameInfo::QVC4_p(int p, int side, DefTable* def) {
       // The defender's one reply stops one of the two threes at most, unless
       // it has a four (or a five) to answer with; then the chain would have
       // to go on by fours, and this is none.
-      return !m_bIsForbid && DoubleThreeWins(*this, p, side) ? INF : -INF;
+      return !m_bIsForbid && DoubleThreeWins(p, side) ? INF : -INF;
     case FMP_L: return m_bIsForbid ? -INF : INF;
     case FMP_433:
       // Without the rule a four like any other: its block may make the

@@ -479,4 +479,36 @@ void GameInfo::init_data() {
     for (int& cell : column) cell = NO_CHESSMAN;
 }
 
+bool GameInfo::AppendMove(int p) {
+  if (!PosInBoard(p) || _map[p] != EmptyPoint || _pos.num >= kBoardPoints) return false;
+  const int side = getSIDE(_pos.num);
+  cb_status[POSX(p)][POSY(p)] = side == Black ? BLACK_CHESSMAN : WHITE_CHESSMAN;
+  _map[p] = static_cast<uint8_t>(side);
+  _pos.pos[_pos.num++] = static_cast<uint8_t>(p);
+  return true;
+}
+
+int GameInfo::TakeBackMove() {
+  if (_pos.num == 0) return PASS;
+  const int p = _pos.pos[--_pos.num];
+  _pos.pos[_pos.num] = 0;
+  _map[p] = EmptyPoint;
+  cb_status[POSX(p)][POSY(p)] = NO_CHESSMAN;
+  return p;
+}
+
+bool GameInfo::LoadMatchRecord(const POSFORMAT& record) {
+  if (record.num > kBoardPoints) return false;
+  bool seen[kPackedPoints] = {};
+  for (int i = 0; i < record.num; ++i) {
+    const int p = record.pos[i];
+    if (!PosInBoard(p) || seen[p]) return false;
+    seen[p] = true;
+  }
+  clearChessBoard();
+  init_data();
+  for (int i = 0; i < record.num; ++i) AppendMove(record.pos[i]);
+  return true;
+}
+
 }  // namespace gomoku

@@ -3,15 +3,30 @@
 // the judge and the AI read), and answers the rule questions: did the last move
 // make five, is a point forbidden for Black.
 //
-//   Geometry ............ XlInitBeginEnd, _BEGIN/_END
+// Every field is private. The rule position changes only by whole stones
+// (placed, taken back, a record loaded), so its codes, counters, masks and
+// keys always agree with its stones; the match record and the boards beside
+// it change only by whole moves, so the record, the screen board and the
+// quick board agree. Outsiders read them through const accessors.
+//
+//   Geometry ............ LineBegin, LineEnd (_BEGIN/_END)
 //   Rule position ....... XlReset, XlPutStone, XlRemoveStone, XlLoadPosFormat
+//   Reading it .......... Cell, LineCode, PointCode, CodeCount, StoneCount,
+//                         StoneAt, ClassifiedCode; IsForbid, SetForbid
 //   One side's codes .... PutChainStone; PointCodeNow, FourClassCodeNow,
 //                         WinPointsOnLinesNow
 //                         (codes read from the stones)
-//   Segment upkeep ...... XlUpdateL2Area (private helpers per line)
+//   Segment upkeep ...... XlUpdateL2Area (private, with helpers per line)
 //   Forbidden points .... XlIsF, XlIs33F, XlIsTrue3
 //   Judge ............... XlCheckLastMove, getNowPosGrade
-//   Match record ........ initGameInfo, clearChessBoard, chess_down, init_data
+//   Match record ........ initGameInfo, clearChessBoard, chess_down, init_data,
+//                         AppendMove, TakeBackMove, LoadMatchRecord; Record,
+//                         MapCell, QuickCell; IsPutForbid, SetPutForbid
+//   Search state ........ Initialized, SearchNodes, Vc4Nodes, SetVc4Limit,
+//                         Vc4Limit, Vc4Point, ClearVc4Tables, SignalTimeOut,
+//                         BestSoFar, CompletedBest, CompletedDepth,
+//                         CompletedValue (PvsSearch and ThreatSpaceSearch,
+//                         friends, drive the rest)
 //
 // The search AI works on the same position (search_position.cpp: set-up,
 // segment tables, hash keys, transposition table, move ordering;
@@ -33,6 +48,12 @@
 #include "engine/search_tables.h"
 
 namespace gomoku {
+
+class PvsSearch;
+class ThreatSpaceSearch;
+namespace test {
+struct EngineAccess;
+}
 
 // Verdicts of XlCheckLastMove.
 inline constexpr int kJudgeNone = 0;
@@ -73,8 +94,26 @@ class GameInfo {
   // off-board point or repeats a point (or on stop); 1 otherwise.
   int XlLoadPosFormat(const POSFORMAT& record);
 
-  // Re-evaluates one segment of a line for a side (len cells from start).
-  void XlUpdateL2Area(int start, int line, int len, int side);
+  // What the rule position holds: the cell value of p (White, Black,
+  // EmptyPoint), a side's line code of a line through p and its point code
+  // at p, how many points hold a side's point code (exact for codes 2..17).
+  uint8_t Cell(int p) const { return _layer1[p]; }
+  uint8_t LineCode(int side, int line, int p) const { return _layer2[side][line][p]; }
+  uint8_t PointCode(int side, int p) const { return _layer3[side][p]; }
+  int CodeCount(int side, int code) const { return _att[side][code]; }
+  // The stones placed, in order: their count and the i-th.
+  int StoneCount() const { return _num; }
+  int StoneAt(int i) const { return _moves[i]; }
+  // The packed distances from p back to the first point of its line and
+  // forward to the last; 0 for points off the board.
+  int LineBegin(int line, int p) const { return _BEGIN[line][p]; }
+  int LineEnd(int line, int p) const { return _END[line][p]; }
+  // The point code of side for a classification key (L2Key of the four
+  // line codes).
+  uint8_t ClassifiedCode(int side, uint32_t key) const { return _L2toL3[side][key]; }
+  // The forbidden-move rule of this position's judge and searches.
+  bool IsForbid() const { return m_bIsForbid; }
+  void SetForbid(bool forbid) { m_bIsForbid = forbid; }
 
   // --- Forbidden points (Black, with the rule on) -------------------------
   bool XlIsF(int p);
@@ -87,14 +126,12 @@ class GameInfo {
   void XlInitialize();
   void XlDispose();
   bool XlInitCache();
-  void XlInitBeginEnd();
-  void XlInitL2toL3();
-  void XlInitZobrist();
+  bool Initialized() const { return _initialized != 0; }
   int XlReadHashTT(int alpha, int beta, int depth);
   void XlWriteHashTT(int depth, int value, int flag);
   void XlAdjustHistoryOrder(int p, int side, uint32_t value);
   void XlResetHistoryTable();
-  HISTORYNODE* HistoryHead(int side) const { return _historyOrder[side]; }
+  const HISTORYNODE* HistoryHead(int side) const { return _historyOrder[side]; }
   // The keys the tables are read and written under: the position's keys with
   // the forbidden rule folded in.
   uint32_t TableIndexKey() const { return _hashIndex ^ (m_bIsForbid ? kRuleIndexKey : 0u); }
@@ -102,12 +139,24 @@ class GameInfo {
   // The same keys once a stone of side stands on p as well.
   uint32_t TableIndexKeyWith(int side, int p) const { return TableIndexKey() ^ _Z_Index[side][p]; }
   uint32_t TableCheckKeyWith(int side, int p) const { return TableCheckKey() ^ _Z_Check[side][p]; }
+  // The position's own two keys (Zobrist keys of its stones).
+  uint32_t HashIndex() const { return _hashIndex; }
+  uint32_t HashCheck() const { return _hashCheck; }
   // Allocates the large tables: bytes of zeroed memory, or null when there is
   // none. Tests replace it to make set-up fail.
   using TableAllocator = std::function<void*(size_t bytes)>;
   void SetTableAllocator(TableAllocator allocate);
 
   // --- Four-threat search (four_threat.cpp) -------------------------------
+  // The four-threat nodes the next questions may spend (each takes one), the
+  // nodes spent since the last reset, and the first move of the last win
+  // found (PASS when none).
+  void SetVc4Limit(uint32_t nodes) { _vc4_limit = nodes; }
+  uint32_t Vc4Limit() const { return _vc4_limit; }
+  uint32_t Vc4Nodes() const { return _vc4_node; }
+  int Vc4Point() const { return _vc4_p; }
+  // Forgets every stored four-threat result (nothing before set-up).
+  void ClearVc4Tables();
   int QVC4(int side, DefTable* def);
   int QVC4_p(int p, int side, DefTable* def);
   void XlWriteVc4TT(int value, int side, int p);
@@ -184,22 +233,67 @@ class GameInfo {
   bool TimedOut() const { return m_bBudgetSpent || _time_out.load(std::memory_order_relaxed) != 0; }
   // Search stops when either flag is set.
   bool Stopping() const { return Exiting() || TimedOut(); }
+  // Sets the time-out flag: the running search stops and unwinds. Any
+  // thread may call it; PrepareSearch clears it.
+  void SignalTimeOut() { _time_out.store(1, std::memory_order_relaxed); }
   // A stop request of this object alone, beside the shared exit flag: the AI
   // driver stops its worker's search with it. Only the owner clears it.
   void RequestStop() { m_bOwnStop.store(true, std::memory_order_relaxed); }
   void ClearStopRequest() { m_bOwnStop.store(false, std::memory_order_relaxed); }
   // The opening reply's random choice.
   void SeedOpening(uint32_t seed) { m_nOpeningSeed = seed ? seed : 1u; }
+  // What the last search did and published: its search nodes, the best root
+  // move so far (any thread may read it while the search runs), the last
+  // completed iteration's best move (PASS before the first), depth and value.
+  uint32_t SearchNodes() const { return _node; }
+  int BestSoFar() const { return m_best_ary.load(std::memory_order_relaxed); }
+  int CompletedBest() const { return m_nCompletedBest.load(std::memory_order_relaxed); }
+  int CompletedDepth() const { return m_nCompletedDepth; }
+  int CompletedValue() const { return m_nCompletedValue; }
 
   // --- Judge ---------------------------------------------------------------
   int XlCheckLastMove(const POSFORMAT& record);
   int getNowPosGrade(const POSFORMAT& record);
 
-  // --- The match record and the quick board -------------------------------
+  // --- The match record and the boards beside it --------------------------
+  // The match's authoritative move record, the screen board of cell values
+  // (White, Black, EmptyPoint by packed point) and the quick AI's board
+  // ([x][y], NO_CHESSMAN, BLACK_CHESSMAN, WHITE_CHESSMAN). They change only
+  // by whole moves below, so they agree, except that chess_down marks a
+  // move on the quick board before it is appended (the quick AI marks its
+  // own choice so).
   void initGameInfo(bool bForbid);
   void clearChessBoard();
   void chess_down(int x, int y);
   void init_data();
+  // Appends p to the record, with the mover's stone on the screen board and
+  // the quick board. Refuses (false, nothing changed) an off-board point, a
+  // point the screen board holds, or a full record.
+  bool AppendMove(int p);
+  // Takes the record's last move back from the record and both boards: its
+  // point, or PASS when the record is empty.
+  int TakeBackMove();
+  // Replaces the record and both boards with record's moves. Refuses (false,
+  // nothing changed) a record longer than the board, with an off-board
+  // point or a repeated point.
+  bool LoadMatchRecord(const POSFORMAT& record);
+  const POSFORMAT& Record() const { return _pos; }
+  uint8_t MapCell(int p) const { return _map[p]; }
+  int QuickCell(int x, int y) const { return cb_status[x][y]; }
+  // Set by the match when Black lost by playing a forbidden point.
+  bool IsPutForbid() const { return m_bIsPutForbid; }
+  void SetPutForbid(bool putForbid) { m_bIsPutForbid = putForbid; }
+
+ private:
+  friend class PvsSearch;
+  friend class ThreatSpaceSearch;
+  friend struct test::EngineAccess;
+
+  // Re-evaluates one segment of a line for a side (len cells from start).
+  void XlUpdateL2Area(int start, int line, int len, int side);
+  void XlInitBeginEnd();
+  void XlInitL2toL3();
+  void XlInitZobrist();
 
   // The match's authoritative move record and the screen board of cell values.
   POSFORMAT _pos;
@@ -212,10 +306,9 @@ class GameInfo {
   // five are Black's defences as well (a Black stone there stops that four
   // before it is made). The levels keep the table without them.
   bool m_bMarkFourBlocks = false;
-  // Set by the match when Black lost by playing a forbidden point.
   bool m_bIsPutForbid = false;
 
-  // --- Rule position (read by the AI) -------------------------------------
+  // --- Rule position --------------------------------------------------------
   uint8_t _layer1[kPackedPoints];
   uint8_t _layer2[2][4][kPackedPoints];
   uint8_t _layer3[2][kPackedPoints];
@@ -306,7 +399,6 @@ class GameInfo {
   int KeepRootMoves(uint8_t* ml, int count) const;
   void NotePv(int ply, int move);
 
- private:
   // The undo journal: every line code a placement changes, with the codes
   // of its cell and point from before (line code, classification key,
   // point code), so taking the stone back restores the position exactly
@@ -338,6 +430,9 @@ class GameInfo {
   // stone is taken back (XlRemoveStone restores all); the chain reads them
   // from the stones (PointCodeNow) at its block points.
   bool PutChainStone(int p, int side, int attacker);
+  // Without the forbidden rule: side's double three on the empty point p
+  // wins, the opponent having no five or four to make once it stands.
+  bool DoubleThreeWins(int p, int side);
   // QVC4_p's four on p when the chain must keep both sides' codes.
   int QVC4_pFull(int p, int side, DefTable* def);
   // What QVC4(side, def) would answer at once once the defender stands on q

@@ -2,24 +2,12 @@
 
 namespace gomoku {
 
-void LoadMatchRecord(GameInfo& engine, const POSFORMAT& record) {
-  engine.clearChessBoard();
-  engine.init_data();
-  for (int i = 0; i < record.num && i < kBoardPoints; ++i) {
-    const int p = record.pos[i];
-    if (!PosInBoard(p)) continue;
-    engine.chess_down(POSX(p), POSY(p));
-    engine._map[p] = static_cast<uint8_t>(getSIDE(i));
-    engine._pos.pos[engine._pos.num++] = static_cast<uint8_t>(p);
-  }
-}
-
 LevelPlayer::LevelPlayer(int level, bool forbid, uint32_t seed)
     : m_nLevel(level < 0 ? 0 : (level > 4 ? 4 : level)),
       m_bForbid(forbid),
       m_nSeed(seed),
       quick_(board_, seed) {
-  board_.m_bIsForbid = forbid;
+  board_.SetForbid(forbid);
 }
 
 GameInfo& LevelPlayer::SearchEngine() {
@@ -36,7 +24,7 @@ void LevelPlayer::PrepareSearch() {
 }
 
 int LevelPlayer::ChooseQuick(const POSFORMAT& record) {
-  LoadMatchRecord(board_, record);
+  if (!board_.LoadMatchRecord(record)) return PASS;
   QuickAiSettings s;
   s.level = m_nLevel;
   s.playerIsBlack = getSIDE(record.num) == White;

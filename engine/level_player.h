@@ -43,7 +43,4 @@ class LevelPlayer {
   std::unique_ptr<GameInfo> search_;
 };
 
-// Sets up engine's record, screen board and quick board from record.
-void LoadMatchRecord(GameInfo& engine, const POSFORMAT& record);
-
 }  // namespace gomoku

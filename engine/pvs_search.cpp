@@ -91,8 +91,8 @@ int PvsSearch::Search(const POSFORMAT& record) {
     explicit MarkFourBlocks(GameInfo& engine) : g(engine) { g.m_bMarkFourBlocks = true; }
     ~MarkFourBlocks() { g.m_bMarkFourBlocks = false; }
   } markFourBlocks(g_);
-  if (!g_._initialized) g_.XlInitialize();
-  if (!g_._initialized) return PASS;
+  if (!g_.Initialized()) g_.XlInitialize();
+  if (!g_.Initialized()) return PASS;
   if (record.num == 0) return MAKEPOS(7, 7);
   if (record.num >= kBoardPoints || !g_.XlLoadPosFormat(record)) return PASS;
   const int side = getSIDE(record.num), opp = OPP(side);
@@ -110,18 +110,18 @@ int PvsSearch::Search(const POSFORMAT& record) {
   }
 
   // 3. A win by fours: its first move.
-  g_._vc4_limit = kRootVc4Nodes;
+  g_.SetVc4Limit(kRootVc4Nodes);
   g_._vc4_p = PASS;
-  if (IsProvenWin(g_.QVC4(side, nullptr)) && PosInBoard(g_._vc4_p) &&
-      g_._layer1[g_._vc4_p] == EmptyPoint)
-    return g_._vc4_p;
+  if (IsProvenWin(g_.QVC4(side, nullptr)) && PosInBoard(g_.Vc4Point()) &&
+      g_.Cell(g_.Vc4Point()) == EmptyPoint)
+    return g_.Vc4Point();
   if (Halted()) return PASS;
 
   // 4. The root moves: the defences when the opponent would win by fours,
   // else every candidate; the caller may name the only ones to search.
   DefTable def;
   std::memset(def, 0, sizeof def);
-  g_._vc4_limit = kRootVc4Nodes;
+  g_.SetVc4Limit(kRootVc4Nodes);
   const bool threatened = IsProvenWin(g_.QVC4(opp, &def));
   rootThreatened_ = threatened;
   if (Halted()) return PASS;
@@ -194,7 +194,7 @@ int PvsSearch::Search(const POSFORMAT& record) {
       report.reach = seldepth_;
       report.value = v;
       report.nodes = nodes_;
-      report.vc4Nodes = g_._vc4_node;
+      report.vc4Nodes = g_.Vc4Nodes();
       report.seconds = std::chrono::duration<double>(g_.Now() - started).count();
       report.pv.assign(pv_[0], pv_[0] + pvLength_[0]);
       if (report.pv.empty() || report.pv[0] != best) report.pv.assign(1, best);
@@ -279,10 +279,10 @@ int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply, bool mayW
   // 4. The side wins by fours. Only when it could before the opponent's
   // last move: a stone of the opponent takes points away and may give it
   // fours to answer with, but never makes the side a win by fours.
-  g_._vc4_limit = kNodeVc4Nodes;
+  g_.SetVc4Limit(kNodeVc4Nodes);
   if (mayWinByFours && IsProvenWin(g_.QVC4(side, nullptr))) {
     const int v = kWin - (ply + 20);
-    if (!Halted()) Store(depth, ply, v, kExact, g_._vc4_p);
+    if (!Halted()) Store(depth, ply, v, kExact, g_.Vc4Point());
     return v;
   }
   if (Halted()) return 0;
@@ -293,7 +293,7 @@ int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply, bool mayW
   // root asks it once a move.)
   DefTable def;
   std::memset(def, 0, sizeof def);
-  g_._vc4_limit = kNodeVc4Nodes;
+  g_.SetVc4Limit(kNodeVc4Nodes);
   const bool threatened = IsProvenWin(g_.QVC4(opp, &def));
   if (Halted()) return 0;
 
@@ -385,25 +385,23 @@ int PvsSearch::Node(int side, int depth, int alpha, int beta, int ply, bool mayW
 
 int PvsSearch::Evaluate(int side) const {
   const int opp = OPP(side);
-  const bool rule = g_.m_bIsForbid;
-  const int* own = g_._att[side];
-  const int* their = g_._att[opp];
+  const bool rule = g_.IsForbid();
   int s = 0;
   for (int code = FMP_1; code <= FMP_F; ++code) {
-    s += own[code] * CodeValue(kOwnValue, code, rule && side == Black);
-    s -= their[code] * CodeValue(kTheirValue, code, rule && opp == Black);
+    s += g_.CodeCount(side, code) * CodeValue(kOwnValue, code, rule && side == Black);
+    s -= g_.CodeCount(opp, code) * CodeValue(kTheirValue, code, rule && opp == Black);
   }
   return std::clamp(s, -kWinBound + 1, kWinBound - 1);
 }
 
 int PvsSearch::Candidates(int side, const DefTable* def, ScoredMove* out) {
   const int opp = OPP(side);
-  const bool rule = g_.m_bIsForbid;
+  const bool rule = g_.IsForbid();
   int n = 0;
   int weak = 0;  // points where neither side makes more than a one
   for (int p = 0; p < 240; ++p) {
-    if (!PosInBoard(p) || g_._layer1[p] != EmptyPoint) continue;
-    const int c = g_._layer3[side][p], o = g_._layer3[opp][p];
+    if (!PosInBoard(p) || g_.Cell(p) != EmptyPoint) continue;
+    const int c = g_.PointCode(side, p), o = g_.PointCode(opp, p);
     if (def) {
       if (!(*def)[side][p] && c < FMP_d4) continue;
     } else if (c < FMP_1 && o < FMP_1) {
@@ -419,7 +417,7 @@ int PvsSearch::Candidates(int side, const DefTable* def, ScoredMove* out) {
   if (!def && weak < n) {
     int kept = 0;
     for (int i = 0; i < n; ++i) {
-      const int c = g_._layer3[side][out[i].p], o = g_._layer3[opp][out[i].p];
+      const int c = g_.PointCode(side, out[i].p), o = g_.PointCode(opp, out[i].p);
       if (c >= FMP_2 || o >= FMP_2) out[kept++] = out[i];
     }
     n = kept;
@@ -438,7 +436,7 @@ int PvsSearch::MissedDefences(int side, const ScoredMove* searched, int n, Score
     for (int j = 0; j < n && !seen; ++j) seen = searched[j].p == p;
     if (seen) continue;
     g_.XlPutStone(p, side);
-    g_._vc4_limit = kNodeVc4Nodes;
+    g_.SetVc4Limit(kNodeVc4Nodes);
     const bool stops = g_.HasWinningPoint(side) || !IsProvenWin(g_.QVC4(opp, nullptr));
     g_.XlRemoveStone();
     if (stops) out[k++] = all[i];
@@ -472,7 +470,7 @@ void PvsSearch::Order(ScoredMove* moves, int n, int side, int ply, uint8_t table
 int PvsSearch::Width(int depth) { return depth >= 6 ? 36 : depth >= 3 ? 28 : 18; }
 
 bool PvsSearch::Legal(int side, int p) {
-  return PosInBoard(p) && g_._layer1[p] == EmptyPoint && !(side == Black && g_.XlIsF(p));
+  return PosInBoard(p) && g_.Cell(p) == EmptyPoint && !(side == Black && g_.XlIsF(p));
 }
 
 // ---------------------------------------------------------------------------

@@ -27,7 +27,7 @@ int QuickAi::Cell(int line, int sense, int x, int y, int k) const {
   const int cx = x + k * diretion[line][sense][0];
   const int cy = y + k * diretion[line][sense][1];
   if (cx < 0 || cx >= BW || cy < 0 || cy >= BW) return kOffBoard;
-  return m_engine.cb_status[cx][cy];
+  return m_engine.QuickCell(cx, cy);
 }
 
 int QuickAi::func_chengwu(int line, int x, int y, int color) {
@@ -227,7 +227,7 @@ void QuickAi::ScoreLine(int line, int x, int y, int color, ScoreList& s, Marks& 
 
 void QuickAi::UpgradeAfterLines(int x, int y, int color, ScoreList& s, const Marks& marks) {
   // The upgrades weigh more when the player is the one to move by the record.
-  const bool blackToMove = getSIDE(m_engine._pos.num) == Black;
+  const bool blackToMove = getSIDE(m_engine.Record().num) == Black;
   const bool playerToMove = blackToMove == m_settings.playerIsBlack;
   const int fourValue = playerToMove ? HUOSI : ANTI_HUOSI;
   const int threeValue = playerToMove ? CHONGSI : ANTI_CHONGSI;
@@ -308,14 +308,14 @@ int QuickAi::solve_weights(int x, int y, bool bForbid) {
 
 void QuickAi::RefreshForbidden() {
   std::fill(std::begin(m_bForbidden), std::end(m_bForbidden), false);
-  if (!m_engine.m_bIsForbid) return;
-  if (!m_engine.XlLoadPosFormat(m_engine._pos)) {
+  if (!m_engine.IsForbid()) return;
+  if (!m_engine.XlLoadPosFormat(m_engine.Record())) {
     EngineLog("QuickAi: the move record does not load; no point is taken as forbidden");
     m_engine.XlReset();
     return;
   }
   for (int p = 0; p < kPackedPoints; ++p)
-    if (PosInBoard(p) && m_engine._layer1[p] == EmptyPoint) m_bForbidden[p] = m_engine.XlIsF(p);
+    if (PosInBoard(p) && m_engine.Cell(p) == EmptyPoint) m_bForbidden[p] = m_engine.XlIsF(p);
 }
 
 std::vector<QuickAi::position> QuickAi::search_depth(int depth, int color) {
@@ -329,7 +329,7 @@ std::vector<QuickAi::position> QuickAi::search_depth(int depth, int color) {
   int bestScore = INT_MIN;
   for (int x = 0; x < BW; ++x) {
     for (int y = 0; y < BW; ++y) {
-      if (m_engine.cb_status[x][y] != NO_CHESSMAN) continue;
+      if (m_engine.QuickCell(x, y) != NO_CHESSMAN) continue;
       const bool forbid = m_bForbidden[MAKEPOS(x, y)];
       // Black may not play there at all.
       if (forbid && color == BLACK_CHESSMAN) continue;
@@ -375,19 +375,19 @@ int QuickAi::lowLevelAI() {
   const int color = AiColor();
   // The rule position is rebuilt by the next judge call.
   m_engine.XlReset();
-  const int num = m_engine._pos.num;
+  const int num = m_engine.Record().num;
   std::vector<position> best = search_depth(num, color);
   if (m_engine.Exiting()) return PASS;
 
   const int pending = m_settings.pendingPoint;
   std::erase_if(best, [&](const position& c) {
     const int p = MAKEPOS(c.x, c.y);
-    return m_engine._map[p] != EmptyPoint || p == pending;
+    return m_engine.MapCell(p) != EmptyPoint || p == pending;
   });
 
   int x = -1, y = -1;
   const int centre = MAKEPOS(kCentre, kCentre);
-  if (num == 0 && m_engine._map[centre] == EmptyPoint) {
+  if (num == 0 && m_engine.MapCell(centre) == EmptyPoint) {
     x = y = kCentre;
   } else if (!best.empty()) {
     // Any of the best points, each as likely: drop n from the end, play the last.
@@ -400,7 +400,7 @@ int QuickAi::lowLevelAI() {
     // one that is not the unconfirmed stone nor forbidden for the AI.
     std::vector<int> empty, preferred;
     for (int p = 0; p < kPackedPoints; ++p) {
-      if (!PosInBoard(p) || m_engine._map[p] != EmptyPoint) continue;
+      if (!PosInBoard(p) || m_engine.MapCell(p) != EmptyPoint) continue;
       empty.push_back(p);
       if (p != pending && !(color == BLACK_CHESSMAN && m_bForbidden[p])) preferred.push_back(p);
     }

@@ -54,7 +54,7 @@ RefereedGame PlayGame(LevelPlayer& black, LevelPlayer& white, const POSFORMAT& o
   RefereedGame game;
   game.record = opening;
   GameInfo judge;
-  judge.m_bIsForbid = forbid;
+  judge.SetForbid(forbid);
   bool occupied[kPackedPoints] = {};
   for (int i = 0; i < opening.num; ++i) occupied[opening.pos[i]] = true;
 

@@ -176,6 +176,11 @@ void GameInfo::FreeTables() {
   _initialized = 0;
 }
 
+void GameInfo::ClearVc4Tables() {
+  for (VC4TTITEM* table : _VC4TT)
+    if (table) std::memset(table, 0, sizeof(VC4TTITEM) * VC4TT_SIZE);
+}
+
 // ---------------------------------------------------------------------------
 // Transposition table
 

@@ -64,7 +64,7 @@ SignatureBench RunSignatureBench(GameInfo& engine, uint32_t node_budget) {
     if (!ParseMoves(text, &record)) continue;
     engine.PrepareSearch(limits);
     result.moves.push_back(engine.XlSearch(record));
-    result.nodes += uint64_t{engine._node} + engine._vc4_node;
+    result.nodes += uint64_t{engine.SearchNodes()} + engine.Vc4Nodes();
     ++result.positions;
   }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -56,12 +56,13 @@ bool ValidLimits(const VctLimits& limits) {
          limits.vc4Nodes > 0;
 }
 
-// Keeps the four-threat search's budget and first move as the caller left them.
-class Vc4StateGuard {
+}  // namespace
+
+class ThreatSpaceSearch::Vc4StateGuard {
  public:
   explicit Vc4StateGuard(GameInfo& g) : g_(g), limit_(g._vc4_limit), first_(g._vc4_p) {}
   ~Vc4StateGuard() {
-    g_._vc4_limit = limit_;
+    g_.SetVc4Limit(limit_);
     g_._vc4_p = first_;
   }
   Vc4StateGuard(const Vc4StateGuard&) = delete;
@@ -72,8 +73,6 @@ class Vc4StateGuard {
   uint32_t limit_;
   uint8_t first_;
 };
-
-}  // namespace
 
 ThreatSpaceSearch::ThreatSpaceSearch(GameInfo& g)
     : g_(g), table_(std::make_unique<Entry[]>(kTableEntries)) {}
@@ -223,7 +222,7 @@ VctVerdict ThreatSpaceSearch::Attack(int a, int depth, uint8_t* best) {
   const VctVerdict fours = FoursWin(a);
   if (fours == VctVerdict::kUnknown) return fours;
   if (fours == VctVerdict::kWin) {
-    *best = g_._vc4_p;
+    *best = g_.Vc4Point();
     Store(kAttackNode, a, 0, VctVerdict::kWin, *best);
     return fours;
   }
@@ -237,12 +236,12 @@ VctVerdict ThreatSpaceSearch::Attack(int a, int depth, uint8_t* best) {
   int keys[kBoardPoints];
   int n = 0;
   for (int p = 0; p < 240; ++p) {
-    if (!OnBoard(p) || g_._layer1[p] != EmptyPoint) continue;
+    if (!OnBoard(p) || g_.Cell(p) != EmptyPoint) continue;
     int line = 0;
-    for (int l = 0; l < 4; ++l) line = std::max<int>(line, g_._layer2[a][l][p]);
+    for (int l = 0; l < 4; ++l) line = std::max<int>(line, g_.LineCode(a, l, p));
     if (line < FSP_2 || !Legal(a, p)) continue;
     moves[n] = static_cast<uint8_t>(p);
-    keys[n++] = g_._layer3[a][p];
+    keys[n++] = g_.PointCode(a, p);
   }
   SortByKey(moves, keys, n);
   // The last move that won at this depth goes first: sibling positions
@@ -379,13 +378,13 @@ int ThreatSpaceSearch::DefenderReplies(int a, uint8_t* out) {
   int keys[kBoardPoints];
   int n = 0;
   for (int p = 0; p < 240; ++p) {
-    if (!OnBoard(p) || g_._layer1[p] != EmptyPoint) continue;
-    const int own = g_._layer3[d][p];
+    if (!OnBoard(p) || g_.Cell(p) != EmptyPoint) continue;
+    const int own = g_.PointCode(d, p);
     const bool counterFour = (own >= FMP_d4 && own <= FMP_4) || MayThreatenSix(d, p);
     if (bounded && !zone[p] && !counterFour) continue;
     if (!Legal(d, p)) continue;
     // Points the attacker wants, and the defender's own strong points, first.
-    const int theirs = g_._layer3[a][p];
+    const int theirs = g_.PointCode(a, p);
     out[n] = static_cast<uint8_t>(p);
     keys[n++] = 32 * std::max(theirs, own) + std::min(theirs, own);
   }
@@ -404,8 +403,8 @@ bool ThreatSpaceSearch::MarkFourChainZone(int a, Zone* zone) {
   for (int step = 0; step < kBoardPoints; ++step) {
     // 1. The chain's next four, as the four-threat search plays it.
     if (FoursWin(a) != VctVerdict::kWin) break;
-    const int m = g_._vc4_p;
-    if (!OnBoard(m) || g_._layer1[m] != EmptyPoint) break;
+    const int m = g_.Vc4Point();
+    if (!OnBoard(m) || g_.Cell(m) != EmptyPoint) break;
     MarkLines(m, zone);
 
     // 2. A five ends the chain.
@@ -416,7 +415,7 @@ bool ThreatSpaceSearch::MarkFourChainZone(int a, Zone* zone) {
 
     // 3. A Black four-three-three with the rule on: whether it is forbidden
     // turns on its threes being true, which reaches beyond its lines.
-    if (a == Black && g_.m_bIsForbid && g_._layer3[a][m] == FMP_433) break;
+    if (a == Black && g_.IsForbid() && g_.PointCode(a, m) == FMP_433) break;
     if (!g_.XlPutStone(m, a)) break;
     ++placed;
 
@@ -447,10 +446,10 @@ bool ThreatSpaceSearch::MarkFourChainZone(int a, Zone* zone) {
 
 VctVerdict ThreatSpaceSearch::FoursWin(int side) {
   ++nodes_;
-  g_._vc4_limit = limits_.vc4Nodes;
+  g_.SetVc4Limit(limits_.vc4Nodes);
   const int r = g_.QVC4(side, nullptr);
   if (g_.Stopping()) return VctVerdict::kUnknown;
-  if (r >= INF && OnBoard(g_._vc4_p) && g_._layer1[g_._vc4_p] == EmptyPoint)
+  if (r >= INF && OnBoard(g_.Vc4Point()) && g_.Cell(g_.Vc4Point()) == EmptyPoint)
     return VctVerdict::kWin;
   if (r == UNV || g_._vc4_limit == 0) ++incomplete_;
   return VctVerdict::kNoWin;
@@ -459,20 +458,20 @@ VctVerdict ThreatSpaceSearch::FoursWin(int side) {
 int ThreatSpaceSearch::WinPoints(int side, uint8_t* out, int max) const {
   int n = 0;
   for (int p = 0; p < 240 && n < max; ++p)
-    if (OnBoard(p) && g_._layer1[p] == EmptyPoint && g_.WinsAt(side, p))
+    if (OnBoard(p) && g_.Cell(p) == EmptyPoint && g_.WinsAt(side, p))
       out[n++] = static_cast<uint8_t>(p);
   return n;
 }
 
 bool ThreatSpaceSearch::MayThreatenSix(int side, int p) const {
-  if (side != Black || g_.m_bIsForbid) return false;
+  if (side != Black || g_.IsForbid()) return false;
   const int x = POSX(p), y = POSY(p);
   for (int dir = 0; dir < 4; ++dir) {
     int stones = 0;
     for (int k = -5; k <= 5; ++k) {
       const int cx = x + k * kDx[dir], cy = y + k * kDy[dir];
-      stones += k != 0 && cx >= 0 && cx < BW && cy >= 0 && cy < BW &&
-                g_._layer1[MAKEPOS(cx, cy)] == Black;
+      stones +=
+          k != 0 && cx >= 0 && cx < BW && cy >= 0 && cy < BW && g_.Cell(MAKEPOS(cx, cy)) == Black;
     }
     if (stones >= 4) return true;
   }
@@ -480,7 +479,7 @@ bool ThreatSpaceSearch::MayThreatenSix(int side, int p) const {
 }
 
 bool ThreatSpaceSearch::Legal(int side, int p) {
-  if (!OnBoard(p) || g_._layer1[p] != EmptyPoint) return false;
+  if (!OnBoard(p) || g_.Cell(p) != EmptyPoint) return false;
   return side != Black || g_.WinsAt(Black, p) || !g_.XlIsF(p);
 }
 
@@ -515,7 +514,7 @@ void ThreatSpaceSearch::LineFrom(int a, std::vector<uint8_t>* line) {
       if (Probe(kAttackNode, a, depth, &stored) == VctVerdict::kWin) {
         m = stored;
       } else if (FoursWin(a) == VctVerdict::kWin) {
-        m = g_._vc4_p;
+        m = g_.Vc4Point();
       } else {
         nodes_ = 0;
         if (Attack(a, depth, &stored) == VctVerdict::kWin) m = stored;
@@ -563,7 +562,7 @@ VctVerdict ThreatSpaceSearch::Probe(Kind kind, int a, int depth, uint8_t* move) 
   const int stored = e.flags >> 2;
   if (stored == kStoredWin && e.depth <= depth) {
     // An attack node's move must still be a point to play.
-    if (kind == kAttackNode && (!OnBoard(e.move) || g_._layer1[e.move] != EmptyPoint))
+    if (kind == kAttackNode && (!OnBoard(e.move) || g_.Cell(e.move) != EmptyPoint))
       return VctVerdict::kUnknown;
     *move = e.move;
     return VctVerdict::kWin;

@@ -141,8 +141,11 @@ class ThreatSpaceSearch {
   bool MarkFourChainZone(int a, Zone* zone);
 
   // --- Position helpers ---------------------------------------------------------
+  // Keeps the four-threat search's budget and first move as the caller left
+  // them (threat_space.cpp).
+  class Vc4StateGuard;
   // The four-threat search for side with the per-search budget: kWin (first
-  // move in g._vc4_p), kNoWin, or kUnknown when stopped.
+  // move in g.Vc4Point()), kNoWin, or kUnknown when stopped.
   VctVerdict FoursWin(int side);
   // Empty points where side wins at once, up to max of them; the count.
   int WinPoints(int side, uint8_t* out, int max) const;

@@ -33,8 +33,8 @@ void EngineMatchAi::RequestMove(Kind kind, std::function<void(int x, int y)> ans
 
   // The search: the worker gets a copy of everything it reads.
   AiRequest request;
-  request.record = engine_._pos;
-  request.limits = SearchLimits::ForLevel(s.level, engine_.m_bIsForbid);
+  request.record = engine_.Record();
+  request.limits = SearchLimits::ForLevel(s.level, engine_.IsForbid());
   request.playerIsBlack = s.playerIsBlack;
   m_fnAnswer = std::move(answer);
   m_nRequestId = driver_.threadStart(request);

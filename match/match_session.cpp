@@ -41,7 +41,7 @@ void MatchSession::initForGameType() {
     case kModeTwoPlayers: view_.ShowForbidChooser(true); break;
     case kModeChallenge:
       data_.m_nGameState = kStateLayout;
-      engine_.m_bIsForbid = false;  // until the match start reads the saved setting
+      engine_.SetForbid(false);  // until the match start reads the saved setting
       break;
     default: break;
   }
@@ -63,7 +63,7 @@ void MatchSession::initForGameStart(bool bIsFirst) {
   data_.InitGameInfoSave();
   if (data_.nGameMode == kModeAI) {
     save_.Store().SetInt(keys::kVsAiLevel, data_.m_nAILevel);
-    save_.Store().SetInt(keys::kVsAiForbid, engine_.m_bIsForbid ? 1 : 0);
+    save_.Store().SetInt(keys::kVsAiForbid, engine_.IsForbid() ? 1 : 0);
     save_.Store().SetInt(keys::kVsAiColor, 0);
   }
   engine_.XlReset();
@@ -72,7 +72,7 @@ void MatchSession::initForGameStart(bool bIsFirst) {
   m_bPendingShown = false;
   m_nGameTime = 0;
   m_bIsForbidPrompt = save_.ISShowForbid.Get() == 1;
-  view_.ShowForbidChoice(engine_.m_bIsForbid);
+  view_.ShowForbidChoice(engine_.IsForbid());
 
   // 2. Colour and turn markers.
   m_bIsFirst = bIsFirst;
@@ -118,7 +118,7 @@ void MatchSession::LayOutChallenge() {
   data_.m_bIsEndingGame = true;
   for (int p : m_vecEndGameInit) showChessOnBoard(POSX(p), POSY(p), true);
   data_.m_bIsEndingGame = false;
-  m_nEndGameInitCount = engine_._pos.num;
+  m_nEndGameInitCount = engine_.Record().num;
   data_.m_nGameState = before == kStateLayout ? data_.m_nLastState : before;
 }
 
@@ -127,13 +127,13 @@ void MatchSession::LayOutChallenge() {
 
 void MatchSession::selectBlackCallBack() {
   // Already Black on an empty board: nothing to change.
-  if (m_bIsFirst && engine_._pos.num == 0) return;
+  if (m_bIsFirst && engine_.Record().num == 0) return;
   ChooseColour(true);
 }
 
 void MatchSession::selectWhiteCallBack() {
   // Already White with at most the AI's opening on the board: nothing to change.
-  if (!m_bIsFirst && engine_._pos.num <= 1) return;
+  if (!m_bIsFirst && engine_.Record().num <= 1) return;
   ChooseColour(false);
 }
 
@@ -151,14 +151,14 @@ void MatchSession::ChooseColour(bool black) {
 
 void MatchSession::ForbidOnCallBack() {
   save_.ISForbid = 1;
-  engine_.m_bIsForbid = true;
+  engine_.SetForbid(true);
   view_.ShowForbidChoice(true);
   RefreshForbiddenMarks();
 }
 
 void MatchSession::ForbidOffCallBack() {
   save_.ISForbid = 0;
-  engine_.m_bIsForbid = false;
+  engine_.SetForbid(false);
   view_.ShowForbidChoice(false);
   RefreshForbiddenMarks();
 }
@@ -185,19 +185,18 @@ void MatchSession::showChessOnBoard(int x, int y, bool bIsRivalChess) {
     return;
   }
   const int p = MAKEPOS(x, y);
-  if (engine_._map[p] != EmptyPoint || bGameOver || engine_._pos.num >= kBoardPoints) return;
+  if (engine_.MapCell(p) != EmptyPoint || bGameOver || engine_.Record().num >= kBoardPoints) return;
 
   // 2. The pending stone.
   const int colour = MoverColour();
   m_bPendingShown = true;
-  view_.ShowPendingStone(p, colour, engine_._pos.num + 1);
+  view_.ShowPendingStone(p, colour, engine_.Record().num + 1);
   m_nWillChessPt = p;
 
   // 3. Place at once, or wait for the confirm button.
   const int state = data_.m_nGameState;
   if (save_.ISMakeSure.Get() != 1 || bIsRivalChess || state == kStateLayout ||
       state == kStateRebuilding) {
-    engine_._map[p] = static_cast<uint8_t>(colour);
     sureChessOnBoard(bIsRivalChess);
   } else {
     view_.ShowConfirmButton(p, colour);
@@ -206,8 +205,7 @@ void MatchSession::showChessOnBoard(int x, int y, bool bIsRivalChess) {
 
 void MatchSession::sureChessInCallBack() {
   if (m_nWillChessPt < 0 || bGameOver) return;
-  if (engine_._map[m_nWillChessPt] != EmptyPoint) return;
-  engine_._map[m_nWillChessPt] = static_cast<uint8_t>(MoverColour());
+  if (engine_.MapCell(m_nWillChessPt) != EmptyPoint) return;
   sureChessOnBoard(false);
 }
 
@@ -219,7 +217,6 @@ void MatchSession::sureChessOnBoard(bool bIsRivalChess) {
 
   // 1. Online, a local move only on the local player's turn.
   if (IsOnline() && !bIsRivalChess && !m_bIsMyTurn && state != kStateRebuilding) {
-    engine_._map[p] = EmptyPoint;
     return;
   }
 
@@ -235,8 +232,8 @@ void MatchSession::sureChessOnBoard(bool bIsRivalChess) {
   view_.PlayPlaceSound();
 
   // 4. The choosers close once play has begun.
-  const int number = engine_._pos.num + 1;
-  if (data_.nGameMode == kModeAI && (engine_._pos.num == 0 || !bIsRivalChess)) {
+  const int number = engine_.Record().num + 1;
+  if (data_.nGameMode == kModeAI && (engine_.Record().num == 0 || !bIsRivalChess)) {
     view_.SetColourChoosersEnabled(false);
     if (IsSearchLevel(data_.m_nAILevel)) view_.SetForbidChoosersEnabled(false);
   } else if (data_.nGameMode == kModeTwoPlayers) {
@@ -250,8 +247,7 @@ void MatchSession::sureChessOnBoard(bool bIsRivalChess) {
   m_bPendingShown = false;
 
   // 6. Into the record.
-  engine_._pos.pos[engine_._pos.num++] = static_cast<uint8_t>(p);
-  engine_._map[p] = static_cast<uint8_t>(colour);
+  engine_.AppendMove(p);
   view_.StonePlaced(p, colour, number);
 
   // 7, 8. Judge the move; a full board without a five is a draw.
@@ -259,12 +255,12 @@ void MatchSession::sureChessOnBoard(bool bIsRivalChess) {
     m_fnSendMove(POSX(p), POSY(p));
   int verdict = kJudgeNone;
   if (state != kStateLayout && state != kStateRebuilding) {
-    verdict = engine_.XlCheckLastMove(engine_._pos);
+    verdict = engine_.XlCheckLastMove(engine_.Record());
     if (verdict == kJudgeForbidden) {
       const bool judged = data_.nGameMode == kModeTwoPlayers ||
                           (data_.nGameMode == kModeAI && IsSearchLevel(data_.m_nAILevel));
       if (judged) {
-        engine_.m_bIsPutForbid = colour == Black;
+        engine_.SetPutForbid(colour == Black);
         view_.ShowMessage(kTextForbiddenMove);  // the result alone does not say why
         EndWithResult(kResultForbidden, kForbiddenResultDelayMs);
       } else {
@@ -273,7 +269,7 @@ void MatchSession::sureChessOnBoard(bool bIsRivalChess) {
     } else if (verdict == kJudgeFive) {
       int winner;
       if (data_.nGameMode == kModeTwoPlayers) {
-        winner = (engine_._pos.num & 1) ? kResultWin : kResultLoss;
+        winner = (engine_.Record().num & 1) ? kResultWin : kResultLoss;
       } else {
         winner = bIsRivalChess ? kResultLoss : kResultWin;
       }
@@ -287,7 +283,7 @@ void MatchSession::sureChessOnBoard(bool bIsRivalChess) {
       }
     }
   }
-  if (!bGameOver && engine_._pos.num >= kBoardPoints) {
+  if (!bGameOver && engine_.Record().num >= kBoardPoints) {
     bGameOver = true;
     CancelAi();
     if (!IsOnline()) {
@@ -306,29 +302,29 @@ void MatchSession::sureChessOnBoard(bool bIsRivalChess) {
   view_.RecolourStepNumbers();
 
   // 10. Two players: the badge of the side to move.
-  if (data_.nGameMode == kModeTwoPlayers) view_.ShowSideToMove(getSIDE(engine_._pos.num));
+  if (data_.nGameMode == kModeTwoPlayers) view_.ShowSideToMove(getSIDE(engine_.Record().num));
 
   // 11. The AI's turn.
   if (bGameOver || data_.m_nGameState == kStateLayout) return;
   if (PlaysAgainstAi() && !m_bIsMyTurn) {
     RefreshForbiddenMarks();
-    if (!IsSearchLevel(data_.m_nAILevel) || engine_._pos.num > kQuickAiAfterMoves) {
+    if (!IsSearchLevel(data_.m_nAILevel) || engine_.Record().num > kQuickAiAfterMoves) {
       RequestAiMove(IsOnline() ? kOnlineAiDelayMs : kQuickAiDelayMs);
     } else {
       RequestAiMove(kSearchAiDelayMs);
     }
-  } else if (engine_.m_bIsForbid) {
+  } else if (engine_.IsForbid()) {
     RefreshForbiddenMarks();
   }
 }
 
 std::vector<int> MatchSession::FiveThrough(int p) const {
-  const int colour = engine_._map[p];
+  const int colour = engine_.MapCell(p);
   for (int line = 0; line < 4; ++line) {
     const int step = _PLUS[line];
     int s = p, e = p;
-    while (s != p - engine_._BEGIN[line][p] && engine_._map[s - step] == colour) s -= step;
-    while (e != p + engine_._END[line][p] && engine_._map[e + step] == colour) e += step;
+    while (s != p - engine_.LineBegin(line, p) && engine_.MapCell(s - step) == colour) s -= step;
+    while (e != p + engine_.LineEnd(line, p) && engine_.MapCell(e + step) == colour) e += step;
     if ((e - s) / step + 1 >= 5) {
       std::vector<int> points;
       for (int q = s; q <= e; q += step) points.push_back(q);
@@ -357,7 +353,7 @@ void MatchSession::delayShowResult() {
 void MatchSession::RequestAiMove(int delayMs) {
   if (!ai_ || bGameOver) return;
   const MatchAi::Kind kind =
-      (!IsSearchLevel(data_.m_nAILevel) || engine_._pos.num > kQuickAiAfterMoves)
+      (!IsSearchLevel(data_.m_nAILevel) || engine_.Record().num > kQuickAiAfterMoves)
           ? MatchAi::Kind::kQuick
           : MatchAi::Kind::kSearch;
   m_bAiPending = true;
@@ -407,12 +403,12 @@ void MatchSession::RefreshForbiddenMarks() {
   m_vecForbidMarks.clear();
   const bool shownMode = data_.nGameMode == kModeTwoPlayers ||
                          (data_.nGameMode == kModeAI && IsSearchLevel(data_.m_nAILevel));
-  if (engine_.m_bIsForbid && shownMode && save_.ISShowForbid.Get() == 1 &&
-      engine_._pos.num > kForbidMarksAfterMoves && engine_.XlLoadPosFormat(engine_._pos)) {
+  if (engine_.IsForbid() && shownMode && save_.ISShowForbid.Get() == 1 &&
+      engine_.Record().num > kForbidMarksAfterMoves && engine_.XlLoadPosFormat(engine_.Record())) {
     for (int y = 0; y < BW; ++y) {
       for (int x = 0; x < BW; ++x) {
         const int p = MAKEPOS(x, y);
-        if (engine_._map[p] == EmptyPoint && engine_.XlIsF(p)) {
+        if (engine_.MapCell(p) == EmptyPoint && engine_.XlIsF(p)) {
           m_vecForbidMarks.push_back(p);
           EngineLog("forbid point is x = " + std::to_string(x) + ", y = " + std::to_string(y));
         }
@@ -426,17 +422,14 @@ void MatchSession::RefreshForbiddenMarks() {
 // Undo
 
 void MatchSession::RemoveLastMoves(int count) {
-  for (int i = 0; i < count && engine_._pos.num > 0; ++i) {
-    const int p = engine_._pos.pos[--engine_._pos.num];
-    engine_._pos.pos[engine_._pos.num] = 0;
-    engine_._map[p] = EmptyPoint;
-    engine_.cb_status[POSX(p)][POSY(p)] = NO_CHESSMAN;
+  for (int i = 0; i < count && engine_.Record().num > 0; ++i) {
+    const int p = engine_.TakeBackMove();
     view_.StoneRemoved(p);
   }
 }
 
 void MatchSession::moveBackCallBack() {
-  const int num = engine_._pos.num;
+  const int num = engine_.Record().num;
   const bool aiOrChallenge = data_.nGameMode == kModeAI || data_.nGameMode == kModeChallenge;
   // 1. Something to undo, on the player's own turn.
   if (num == 0 || bGameOver) return;
@@ -458,21 +451,21 @@ void MatchSession::moveBackCallBack() {
   view_.HideConfirmButtons();
   m_nWillChessPt = -1;
   RemoveLastMoves(aiOrChallenge ? 2 : 1);
-  if (data_.nGameMode == kModeTwoPlayers) view_.ShowSideToMove(getSIDE(engine_._pos.num));
+  if (data_.nGameMode == kModeTwoPlayers) view_.ShowSideToMove(getSIDE(engine_.Record().num));
 
   // 4. Rebuild the rule position and the marks.
   engine_.XlReset();
-  if (engine_._pos.num > 0) {
-    const int last = engine_._pos.pos[engine_._pos.num - 1];
+  if (engine_.Record().num > 0) {
+    const int last = engine_.Record().pos[engine_.Record().num - 1];
     data_.nLastStep = last;
-    view_.ShowLastMoveFlag(last, OPP(engine_._map[last]));
+    view_.ShowLastMoveFlag(last, OPP(engine_.MapCell(last)));
   } else {
     data_.nLastStep = PASS;
     view_.HideLastMoveFlag();
   }
   view_.RecolourStepNumbers();
-  if (engine_.m_bIsForbid) {
-    engine_.XlCheckLastMove(engine_._pos);
+  if (engine_.IsForbid()) {
+    engine_.XlCheckLastMove(engine_.Record());
     RefreshForbiddenMarks();
   }
 }
@@ -482,7 +475,7 @@ void MatchSession::moveBackCallBack() {
 
 bool MatchSession::RestartRefusedWhileAiThinks() const {
   if (IsOnline() || data_.m_nGameState != kStatePlayingAI || bGameOver) return false;
-  const int num = engine_._pos.num;
+  const int num = engine_.Record().num;
   if (m_bIsFirst) return (num & 1) == 1 && num != 1;
   return (num & 1) == 0 && num != 0;
 }
@@ -496,7 +489,7 @@ void MatchSession::AskRestart(bool fromButton) {
     return;
   }
   // 2. Ask first when a match is in progress.
-  const int num = engine_._pos.num;
+  const int num = engine_.Record().num;
   if (data_.nGameMode == kModeTwoPlayers) {
     if (num > 1) {
       view_.AskConfirm(kTextRestartTwoPlayers, [this] { restartGame(); });
@@ -530,7 +523,7 @@ void MatchSession::restartGame() {
   m_bPendingShown = false;
   m_nWillChessPt = -1;
   engine_.XlReset();
-  engine_.m_bIsPutForbid = false;
+  engine_.SetPutForbid(false);
   m_nGameTime = 0;
   // The clock shows where it ticks on screen; against the computer it counts
   // unseen, and a zero shown there would stay frozen.
@@ -582,7 +575,7 @@ void MatchSession::goHomeCallBack() {
 void MatchSession::setGameInfo(bool bCanMoveBack, bool bForbid, bool bShowForbid,
                                int nStepLimitTime) {
   m_bMoveBack = bCanMoveBack;
-  engine_.m_bIsForbid = bForbid;
+  engine_.SetForbid(bForbid);
   m_bIsForbidPrompt = bShowForbid;
   m_nStepTimeLimit = nStepLimitTime;
 }

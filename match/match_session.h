@@ -114,14 +114,14 @@ class MatchSession {
   bool m_bRestartForbidPrompt = false;
 
   bool IsAiThinking() const { return m_bAiPending; }
-  const POSFORMAT& Record() const { return engine_._pos; }
+  const POSFORMAT& Record() const { return engine_.Record(); }
   // Points forbidden to Black now, as last shown.
   const std::vector<int>& ForbiddenMarks() const { return m_vecForbidMarks; }
 
  private:
   bool IsOnline() const;
   bool PlaysAgainstAi() const;
-  int MoverColour() const { return (engine_._pos.num & 1) ? White : Black; }
+  int MoverColour() const { return (engine_.Record().num & 1) ? White : Black; }
   bool RestartRefusedWhileAiThinks() const;
   void ChooseColour(bool black);
   void AskRestart(bool fromButton);

@@ -122,7 +122,7 @@ class Game {
     players_[1].times = &result_.white;
     result_.record = opening;
     result_.openingStones = opening.num;
-    judge_->m_bIsForbid = settings.rule == Rule::kRenju;
+    judge_->SetForbid(settings.rule == Rule::kRenju);
   }
 
   void Play();

@@ -64,7 +64,7 @@ class TerminalView : public MatchView {
       out_ << (y + 1 < 10 ? "  " : " ") << y + 1;
       for (int x = 0; x < BW; ++x) {
         const int p = MAKEPOS(x, y);
-        const int cell = engine_._map[p];
+        const int cell = engine_.MapCell(p);
         char c = '.';
         if (cell == Black) c = 'X';
         if (cell == White) c = 'O';
@@ -165,7 +165,7 @@ int RunTerminalMatch(std::istream& in, std::ostream& out, const TerminalOptions&
   } else {
     out << "Gomoku, two players on one device. Black (X) moves first.\n" << kHelp;
   }
-  out << "Forbidden-move rule for Black: " << (engine.m_bIsForbid ? "on" : "off") << "\n";
+  out << "Forbidden-move rule for Black: " << (engine.IsForbid() ? "on" : "off") << "\n";
   view.PrintBoard();
 
   // Runs frames until the delayed calls of a move have happened: the AI's
@@ -184,7 +184,7 @@ int RunTerminalMatch(std::istream& in, std::ostream& out, const TerminalOptions&
   std::string line;
   int pending = -1;
   while (true) {
-    const int toMove = vsAi ? getSIDE(engine._pos.num) : view.ToMove();
+    const int toMove = vsAi ? getSIDE(engine.Record().num) : view.ToMove();
     out << (toMove == Black ? "Black (X)" : "White (O)") << "> " << std::flush;
     if (!std::getline(in, line)) break;
     std::istringstream words(line);
@@ -223,7 +223,7 @@ int RunTerminalMatch(std::istream& in, std::ostream& out, const TerminalOptions&
         out << "The game is over. Type restart for a new game.\n";
         continue;
       }
-      if (engine._map[*p] != EmptyPoint) {
+      if (engine.MapCell(*p) != EmptyPoint) {
         out << "That point is taken.\n";
         continue;
       }

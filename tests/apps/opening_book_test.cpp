@@ -104,7 +104,7 @@ TEST(OpeningBook, TheTournamentPlayerAnswersFromItWithoutTheForbiddenRule) {
     const auto t0 = SearchLimits::Clock::time_point{} + std::chrono::hours(1);
     int reads = 0;
     g.SetClock([&] { return t0 + std::chrono::milliseconds(reads++); });
-    g.m_bIsForbid = forbid;
+    g.SetForbid(forbid);
     TournamentPlayer player(g, [](uint64_t) { return true; });
     SearchLimits limits = SearchLimits::ForLevel(4, forbid);
     limits.nodes = UINT32_MAX;

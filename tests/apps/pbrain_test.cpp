@@ -170,7 +170,7 @@ void SendBlock(BrainProcess& brain, const std::string& command, const std::vecto
 // Black's forbidden points in the record of points, by the engine's judge.
 std::set<Point> ForbiddenFor(const std::vector<Point>& record) {
   GameInfo judge;
-  judge.m_bIsForbid = true;
+  judge.SetForbid(true);
   POSFORMAT r;
   for (Point p : record) r.pos[r.num++] = static_cast<uint8_t>(MAKEPOS(p.first, p.second));
   std::set<Point> points;
@@ -937,7 +937,7 @@ TEST(pbrainTournament, TablesThatDoNotFitLeaveTheEnginesClockSearchToPlay) {
     g.PrepareSearch(limits);
     const int p = player.Think(record, 150, [](const std::string&) {});
     ASSERT_TRUE(PosInBoard(p));
-    EXPECT_EQ(g._layer1[p], EmptyPoint);
+    EXPECT_EQ(g.Cell(p), EmptyPoint);
   }
   // Asked once, for both searches' tables.
   EXPECT_EQ(asked, std::vector<uint64_t>{TournamentPlayer::kTableBytes});

@@ -54,7 +54,7 @@ class Driver : public ::testing::Test {
   Driver() {
     // Black h8-ish opening with a few stones each; White (the AI) to move.
     record = test::RecordOf(test::ParsePoints("7,7 8,8 8,7 6,7 9,6 10,5 7,6"));
-    LoadMatchRecord(engine, record);
+    EXPECT_TRUE(engine.LoadMatchRecord(record));
     request.record = record;
     request.limits = SearchLimits::ForLevel(3, false);
     request.playerIsBlack = true;
@@ -64,7 +64,7 @@ class Driver : public ::testing::Test {
   void WaitForWorker() {
     while (driver.WorkerRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  bool Empty(int x, int y) const { return engine._map[MAKEPOS(x, y)] == EmptyPoint; }
+  bool Empty(int x, int y) const { return engine.MapCell(MAKEPOS(x, y)) == EmptyPoint; }
 
   test::CapturedLog log;
   Gate gate;
@@ -89,8 +89,9 @@ TEST_F(Driver, SearchAnswerIsHandedOverOnTheThirdTick) {
   EXPECT_TRUE(Empty(answer->x, answer->y));
   // The same search on an engine of its own gives the same move.
   GameInfo fresh;
-  fresh.m_nAILevel = 3;
-  fresh.m_nDepthCap = 8;
+  SearchLimits limits = SearchLimits::ForLevel(3, false);
+  limits.depthCap = 8;
+  fresh.PrepareSearch(limits);
   EXPECT_EQ(fresh.XlSearch(record), MAKEPOS(answer->x, answer->y));
   EXPECT_FALSE(driver.Active());
   EXPECT_FALSE(driver.updataNowPlayTime()) << "one answer per request";

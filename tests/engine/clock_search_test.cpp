@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/game_info.h"
+#include "tests/engine/engine_access.h"
 #include "tests/engine/hand_clock.h"
 #include "tests/engine/position.h"
 
@@ -22,11 +23,11 @@ class ClockSearch : public test::HandClockTest {
 
 TEST_F(ClockSearch, PrepareSearchClearsAStopAndATimeOutLeftFromBefore) {
   g.RequestStop();
-  g._time_out = 1;
-  g.m_best_ary = MAKEPOS(0, 0);
+  g.SignalTimeOut();
+  test::EngineAccess::BestSoFar(g) = MAKEPOS(0, 0);
   g.PrepareSearch(SearchLimits::ForLevel(3, false));
   EXPECT_FALSE(g.Stopping());
-  EXPECT_EQ(g.m_best_ary.load(), PASS);
+  EXPECT_EQ(g.BestSoFar(), PASS);
   const int p = g.XlSearch(Record(kT3));
   EXPECT_TRUE(PosInBoard(p));
 }
@@ -44,8 +45,8 @@ TEST_F(ClockSearch, AtTheDeadlineTheLastCompletedIterationAnswers) {
   g.PrepareSearch(Limits(/*soft=*/1000000, /*hard=*/300));
   const int p = g.XlSearch(Record(kT3));
   EXPECT_TRUE(g.TimedOut());
-  ASSERT_GT(g.m_nCompletedDepth, 0) << "no iteration ended before the deadline";
-  EXPECT_EQ(p, g.m_nCompletedBest.load());
+  ASSERT_GT(g.CompletedDepth(), 0) << "no iteration ended before the deadline";
+  EXPECT_EQ(p, g.CompletedBest());
 }
 
 TEST_F(ClockSearch, T3DefendsAgainstTheWinByFours) {
@@ -60,7 +61,7 @@ TEST_F(ClockSearch, T3DefendsAgainstTheWinByFours) {
   POSFORMAT next = record;
   next.pos[next.num++] = static_cast<uint8_t>(p);
   ASSERT_TRUE(after.XlLoadPosFormat(next));
-  after._vc4_limit = MAX_VC4_NODE;
+  after.SetVc4Limit(MAX_VC4_NODE);
   EXPECT_FALSE(IsProvenWin(after.QVC4(White, nullptr)))
       << "White still wins by fours after " << POSX(p) << "," << POSY(p);
 }
@@ -92,8 +93,8 @@ TEST_F(ClockSearch, EachIterationReportsDeeperWithItsBestMoveFirst) {
     ASSERT_FALSE(r.pv.empty());
     for (uint8_t q : r.pv) EXPECT_TRUE(PosInBoard(q));
   }
-  EXPECT_EQ(reports.back().pv[0], g.m_nCompletedBest.load());
-  EXPECT_EQ(p, g.m_nCompletedBest.load());
+  EXPECT_EQ(reports.back().pv[0], g.CompletedBest());
+  EXPECT_EQ(p, g.CompletedBest());
 }
 
 }  // namespace

@@ -33,21 +33,22 @@ struct Tally {
 std::string Describe(const GameInfo& g, int p, int side, int line) {
   std::ostringstream out;
   out << "point " << POSX(p) << "," << POSY(p) << " side " << side << " line " << line << " moves:";
-  for (int i = 0; i < g._num; ++i) out << " " << POSX(g._moves[i]) << "," << POSY(g._moves[i]);
+  for (int i = 0; i < g.StoneCount(); ++i)
+    out << " " << POSX(g.StoneAt(i)) << "," << POSY(g.StoneAt(i));
   return out.str();
 }
 
 void Compare(GameInfo& g, Tally& t) {
   const ref::Board b = test::BoardOf(g);
   for (int p = 0; p < 256; ++p) {
-    if (!PosInBoard(p) || g._layer1[p] != EmptyPoint) continue;
+    if (!PosInBoard(p) || g.Cell(p) != EmptyPoint) continue;
     const int x = POSX(p), y = POSY(p);
     for (int side = 0; side < 2; ++side) {
       const int colour = RefColour(side);
       const bool five = ref::MakesFive(b, x, y, colour);
-      if ((g._layer3[side][p] == FMP_5) != five) t.Note("point five", Describe(g, p, side, -1));
+      if ((g.PointCode(side, p) == FMP_5) != five) t.Note("point five", Describe(g, p, side, -1));
       for (int line = 0; line < 4; ++line) {
-        const int code = g._layer2[side][line][p];
+        const int code = g.LineCode(side, line, p);
         const int run = ref::LineRun(b, x, y, colour, line);
         const bool lineFive = side == Black ? run == 5 : run >= 5;
         if ((code == FSP_5) != lineFive) t.Note("line five", Describe(g, p, side, line));
@@ -84,16 +85,16 @@ TEST(CrossCheck, RandomPositionsAgreeWithTheLineScan) {
   int positions = 0;
   for (int game = 0; game < 60; ++game) {
     GameInfo g;
-    g.m_bIsForbid = true;
+    g.SetForbid(true);
     const int lo = 3 + game % 3, hi = 11 - game % 3;
     std::uniform_int_distribution<int> coord(lo, hi);
     for (int move = 0; move < 60; ++move) {
       int p = 0, tries = 0;
-      const int side = getSIDE(g._num);
+      const int side = getSIDE(g.StoneCount());
       do {
         p = MAKEPOS(coord(rng), coord(rng));
-      } while (++tries < 200 && (g._layer1[p] != EmptyPoint || g._layer3[side][p] == FMP_5 ||
-                                 g._layer3[side][p] == FMP_L));
+      } while (++tries < 200 && (g.Cell(p) != EmptyPoint || g.PointCode(side, p) == FMP_5 ||
+                                 g.PointCode(side, p) == FMP_L));
       if (tries >= 200) break;
       ASSERT_TRUE(g.XlPutStone(p, side));
       if (move >= 8 && move % 4 == 0) {
@@ -113,7 +114,7 @@ TEST(CrossCheck, ForbiddenPointsOfTheReferencePositions) {
   std::string firstDiff;
   for (size_t i = 0; i < records.size(); ++i) {
     GameInfo g;
-    g.m_bIsForbid = true;
+    g.SetForbid(true);
     POSFORMAT r;
     for (const auto& [x, y] : records[i].moves)
       r.pos[r.num++] = static_cast<uint8_t>(MAKEPOS(x, y));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/game_info.h"
+#include "tests/engine/engine_access.h"
 #include "tests/engine/position.h"
 #include "tests/engine/vcf_reference.h"
 
@@ -34,14 +35,14 @@ ref::VcfQuestion Question(const GameInfo& g, int attacker) {
   ref::Board b{};
   for (int y = 0; y < BW; ++y)
     for (int x = 0; x < BW; ++x) {
-      const int c = g._layer1[MAKEPOS(x, y)];
+      const int c = g.Cell(MAKEPOS(x, y));
       b.Set(x, y, c == Black ? ref::kBlack : c == White ? ref::kWhite : ref::kEmpty);
     }
-  return {b, attacker == Black ? ref::kBlack : ref::kWhite, g.m_bIsForbid};
+  return {b, attacker == Black ? ref::kBlack : ref::kWhite, g.IsForbid()};
 }
 
 int Search(GameInfo& g, int side, DefTable* def = nullptr, uint32_t budget = MAX_VC4_NODE) {
-  g._vc4_limit = budget;
+  g.SetVc4Limit(budget);
   return g.QVC4(side, def);
 }
 
@@ -63,23 +64,23 @@ TEST_P(FourChains, WinAndStartAWinningChain) {
   const FourChain& c = GetParam();
   GameInfo& g = Engine();
   Lay(g, c.stones, c.attacker, c.rule);
-  const uint32_t index = g._hashIndex, check = g._hashCheck;
+  const uint32_t index = g.HashIndex(), check = g.HashCheck();
   DefTable def{};
   ASSERT_EQ(Search(g, c.attacker, &def), INF);
-  const int first = g._vc4_p;
+  const int first = g.Vc4Point();
   // The position is as it was, and the first move really starts a win.
-  EXPECT_EQ(g._hashIndex, index);
-  EXPECT_EQ(g._hashCheck, check);
+  EXPECT_EQ(g.HashIndex(), index);
+  EXPECT_EQ(g.HashCheck(), check);
   const ref::VcfQuestion q = Question(g, c.attacker);
   EXPECT_TRUE(ref::VcfWins(q, c.length));
   EXPECT_FALSE(ref::VcfWins(q, c.length - 1)) << "the chain is shorter than listed";
   EXPECT_TRUE(ref::VcfWinsStartingAt(q, At(first), 14)) << POSX(first) << "," << POSY(first);
   EXPECT_TRUE(def[OPP(c.attacker)][first]) << "the first four's point is a defence point";
   // Asked again, the stored win answers at once.
-  const uint32_t nodes = g._vc4_node;
+  const uint32_t nodes = g.Vc4Nodes();
   EXPECT_EQ(Search(g, c.attacker), INF);
-  EXPECT_EQ(g._vc4_node, nodes);
-  EXPECT_EQ(g._vc4_p, first);
+  EXPECT_EQ(g.Vc4Nodes(), nodes);
+  EXPECT_EQ(g.Vc4Point(), first);
 }
 
 // clang-format off
@@ -137,9 +138,9 @@ TEST(FourThreatCrossCheck, RandomPositionsWithTheRuleOn) {
   for (int game = 0; game < 400 && positions < 150; ++game) {
     POSFORMAT record;
     if (!test::RandomPosition(rng, 14 + game % 24, true, &record)) continue;
-    g.m_bIsForbid = true;
+    g.SetForbid(true);
     ASSERT_TRUE(g.XlLoadPosFormat(record));
-    const int side = getSIDE(g._num);
+    const int side = getSIDE(g.StoneCount());
     ++positions;
     const int verdict = Search(g, side);
     const ref::VcfQuestion q = Question(g, side);
@@ -147,7 +148,7 @@ TEST(FourThreatCrossCheck, RandomPositionsWithTheRuleOn) {
     ASSERT_EQ(verdict == INF, solverWins) << "game " << game;
     if (verdict == INF) {
       ++wins;
-      EXPECT_TRUE(ref::VcfWinsStartingAt(q, At(g._vc4_p), 14)) << "game " << game;
+      EXPECT_TRUE(ref::VcfWinsStartingAt(q, At(g.Vc4Point()), 14)) << "game " << game;
     }
   }
   EXPECT_EQ(positions, 150);
@@ -174,7 +175,7 @@ TEST(FourThreatCrossCheck, RandomPositionsWithTheRuleOffClaimNoFalseWin) {
       ++claims;
       ref::VcfQuestion q = Question(g, side);
       q.threesWin = true;
-      const int first = g._vc4_p;
+      const int first = g.Vc4Point();
       bool starts = false;
       for (int fours = 1; fours <= 14 && !starts; ++fours)
         starts = ref::VcfWinsStartingAt(q, At(first), fours);
@@ -207,16 +208,16 @@ class FreestyleGames : public ::testing::TestWithParam<FreestyleGame> {};
 TEST_P(FreestyleGames, DoubleThreesWinOnlyAgainstNoFour) {
   const FreestyleGame& c = GetParam();
   GameInfo& g = Engine();
-  g.m_bIsForbid = false;
+  g.SetForbid(false);
   ASSERT_TRUE(g.XlLoadPosFormat(test::RecordOf(test::ParsePoints(c.moves))));
-  const int side = getSIDE(g._num);
+  const int side = getSIDE(g.StoneCount());
   ref::VcfQuestion q = Question(g, side);
   q.threesWin = true;
   ASSERT_FALSE(ref::VcfWinsStartingAt(q, {c.trapX, c.trapY}, 14)) << "the trap is no win";
   EXPECT_EQ(Search(g, side) == INF, c.wins);
   if (c.wins) {
     EXPECT_TRUE(ref::VcfWinsStartingAt(q, {c.firstX, c.firstY}, 14)) << "the listed win";
-    const int first = g._vc4_p;
+    const int first = g.Vc4Point();
     EXPECT_TRUE(ref::VcfWinsStartingAt(q, At(first), 14)) << POSX(first) << "," << POSY(first);
   } else {
     EXPECT_FALSE(ref::VcfWins(q, 10)) << "the solver finds a win";
@@ -315,7 +316,7 @@ TEST(FourThreat, ABlockNeverRaisesTheAttackersLinesToAFour) {
   GameInfo& g = Engine();
   for (int side = 0; side < 2; ++side)
     for (int n = 5; n <= 15; ++n) {
-      const uint8_t* table = g._cache[side][n];
+      const uint8_t* table = test::EngineAccess::SegmentTables(g)[side][n];
       ASSERT_NE(table, nullptr);
       for (uint32_t mask = 0; mask < (1u << n); ++mask) {
         const uint8_t* before = table + mask * n;
@@ -325,7 +326,8 @@ TEST(FourThreat, ABlockNeverRaisesTheAttackersLinesToAFour) {
             const int len = i < c ? c : n - c - 1;
             if (len < 5) return FSP_DEAD;
             const uint32_t part = i < c ? mask & ((1u << c) - 1) : mask >> (c + 1);
-            return g._cache[side][len][part * len + (i < c ? i : i - c - 1)];
+            return test::EngineAccess::SegmentTables(
+                g)[side][len][part * len + (i < c ? i : i - c - 1)];
           };
           for (int i = 0; i < n; ++i) {
             if (i == c || after(i) < FSP_d4 || before[i] >= FSP_d4) continue;
@@ -351,17 +353,19 @@ TEST(FourThreat, CodesReadFromTheStonesAgreeWithTheKeptOnes) {
     const int stones = 20 + board % 40;
     for (int placed = 0; placed < stones;) {
       const int p = MAKEPOS(static_cast<int>(rng() % BW), static_cast<int>(rng() % BW));
-      if (g._layer1[p] == EmptyPoint && g.XlPutStone(p, static_cast<int>(rng() % 2))) ++placed;
+      if (g.Cell(p) == EmptyPoint && g.XlPutStone(p, static_cast<int>(rng() % 2))) ++placed;
     }
     for (int side = 0; side < 2; ++side)
       for (int p = 0; p < kPackedPoints; ++p) {
-        if (!PosInBoard(p) || g._layer1[p] != EmptyPoint) continue;
-        const uint8_t now = g.PointCodeNow(side, p), kept = g._layer3[side][p];
+        if (!PosInBoard(p) || g.Cell(p) != EmptyPoint) continue;
+        const uint8_t now = g.PointCodeNow(side, p), kept = g.PointCode(side, p);
         SCOPED_TRACE(testing::Message() << "board " << board << " side " << side << " point "
                                         << POSX(p) << "," << POSY(p));
         auto isFourClass = [](int code) { return code >= FMP_d4 && code <= FMP_L; };
         // Points no placement reached keep the reset code, which is no four.
-        if (isFourClass(now) || isFourClass(kept)) ASSERT_EQ(int{now}, int{kept});
+        if (isFourClass(now) || isFourClass(kept)) {
+          ASSERT_EQ(int{now}, int{kept});
+        }
         fourClass += isFourClass(now);
         ASSERT_EQ(int{g.FourClassCodeNow(side, p)}, isFourClass(now) ? int{now} : int{FMP_DEAD});
       }
@@ -376,7 +380,7 @@ TEST(CounterFour, OpponentsDoubleFourBlockWinsOnlyWhenForbidden) {
     DefTable def{};
     const int r = g.XlBlockC4_p(MAKEPOS(6, 7), White, -5, 10, 2, &def);
     EXPECT_EQ(r, rule ? INF : -5) << "rule " << rule;
-    EXPECT_EQ(g._num, 10);
+    EXPECT_EQ(g.StoneCount(), 10);
   }
   // A point that makes nothing gives alpha; an open four point wins.
   Lay(g, "A4,7 A5,7 A6,7", White, true);
@@ -389,9 +393,9 @@ TEST(FourThreat, RuleChangeNeverReadsTheOtherRulesResult) {
   GameInfo& g = Engine();
   Lay(g, kBlockIsDoubleFour, White, true);
   ASSERT_EQ(Search(g, White), INF);  // stored under the rule on
-  g.m_bIsForbid = false;
+  g.SetForbid(false);
   EXPECT_NE(Search(g, White), INF);
-  g.m_bIsForbid = true;
+  g.SetForbid(true);
   EXPECT_EQ(Search(g, White), INF);
 }
 
@@ -403,7 +407,7 @@ TEST(DefencePoints, OpenThreeAndFour) {
   Lay(g, "A4,7 A5,7 A6,7", White, true);
   DefTable def{};
   ASSERT_EQ(Search(g, White, &def), INF);
-  EXPECT_EQ(g._vc4_p, MAKEPOS(3, 7));
+  EXPECT_EQ(g.Vc4Point(), MAKEPOS(3, 7));
   std::vector<int> marked;
   for (int p = 0; p < 256; ++p)
     if (def[Black][p]) marked.push_back(p);
@@ -412,7 +416,7 @@ TEST(DefencePoints, OpenThreeAndFour) {
   Lay(g, "A3,7 A4,7 A5,7 A6,7 D2,7", White, true);
   DefTable four{};
   ASSERT_EQ(Search(g, White, &four), INF);
-  EXPECT_EQ(g._vc4_p, MAKEPOS(7, 7));
+  EXPECT_EQ(g.Vc4Point(), MAKEPOS(7, 7));
   EXPECT_TRUE(four[Black][MAKEPOS(7, 7)]);
 }
 
@@ -421,7 +425,7 @@ TEST(DefencePoints, DoubleFourOfWhiteMarksBothFivePoints) {
   Lay(g, "A4,7 A5,7 A6,7 A7,4 A7,5 A7,6 D3,7 D7,3", White, true);
   DefTable def{};
   ASSERT_EQ(Search(g, White, &def), INF);
-  EXPECT_EQ(g._vc4_p, MAKEPOS(7, 7));
+  EXPECT_EQ(g.Vc4Point(), MAKEPOS(7, 7));
   EXPECT_TRUE(def[Black][MAKEPOS(7, 7)]);
   EXPECT_TRUE(def[Black][MAKEPOS(8, 7)]);
   EXPECT_TRUE(def[Black][MAKEPOS(7, 8)]);
@@ -451,17 +455,17 @@ TEST(FourThreat, SpentBudgetGivesNoValue) {
                           10};
   Lay(g, deep.stones, deep.attacker, deep.rule);
   EXPECT_EQ(Search(g, Black, nullptr, 3), UNV);
-  EXPECT_EQ(g._vc4_limit, 0u);
+  EXPECT_EQ(g.Vc4Limit(), 0u);
 }
 
 TEST(FourThreat, StopFlagsEndTheSearchAndKeepThePosition) {
   GameInfo& g = Engine();
   Lay(g, "A4,7 A5,7 A6,7", White, true);
-  g._time_out = 1;
+  g.SignalTimeOut();
   EXPECT_EQ(Search(g, White), -INF);
   EXPECT_EQ(g.QVC4_p(MAKEPOS(3, 7), White, nullptr), UNV);
   EXPECT_EQ(g.XlBlockC4(White, -2, 10, 2, nullptr), -2);
-  g._time_out = 0;
+  g.ClearTimeOutUnlessStopped();
   std::atomic<bool> exiting{true};
   g.SetExitFlag(&exiting);
   EXPECT_EQ(Search(g, White), 0);
@@ -479,22 +483,22 @@ TEST(FourThreat, StopFromAnotherThreadLeavesThePositionIntact) {
         Black, false);
     // Another rule and fresh keys each round, so nothing is answered from the table.
     g.XlPutStone(MAKEPOS(round % 15, 0), White);
-    const std::vector<uint8_t> before(g._layer1, g._layer1 + 256);
-    const int num = g._num;
-    const uint32_t check = g._hashCheck;
+    const std::vector<uint8_t> before = test::CellsOf(g);
+    const int num = g.StoneCount();
+    const uint32_t check = g.HashCheck();
     std::atomic<bool> go{false};
     std::thread stopper([&] {
       while (!go) std::this_thread::yield();
       for (int i = 0; i < round * 50; ++i) std::this_thread::yield();
-      g._time_out = 1;
+      g.SignalTimeOut();
     });
     go = true;
     Search(g, Black);
     stopper.join();
-    g._time_out = 0;
-    EXPECT_EQ(g._num, num);
-    EXPECT_EQ(g._hashCheck, check);
-    EXPECT_EQ(std::vector<uint8_t>(g._layer1, g._layer1 + 256), before);
+    g.ClearTimeOutUnlessStopped();
+    EXPECT_EQ(g.StoneCount(), num);
+    EXPECT_EQ(g.HashCheck(), check);
+    EXPECT_EQ(test::CellsOf(g), before);
     EXPECT_EQ(test::CodesInconsistency(g), "") << "round " << round;
   }
 }
@@ -505,16 +509,16 @@ TEST(FourThreat, StaleTableEntriesAndFivePointsAreNotTrusted) {
   const int honest = Search(g, White);
   ASSERT_EQ(honest, INF);
   // An entry for this position that names an occupied point: a miss.
-  VC4TTITEM& e = g._VC4TT[White][g.TableIndexKey() % VC4TT_SIZE];
+  VC4TTITEM& e = test::EngineAccess::Vc4Table(g, White, g.TableIndexKey());
   e.p = MAKEPOS(10, 10);
   EXPECT_EQ(Search(g, White), INF);
-  EXPECT_EQ(g._vc4_p, MAKEPOS(3, 7));
+  EXPECT_EQ(g.Vc4Point(), MAKEPOS(3, 7));
   // A stale _p5 is not taken for the five point.
   Lay(g, "A3,7 A4,7 A5,7 D2,7", White, true);
   g.XlPutStone(MAKEPOS(6, 7), White);
-  g._p5[White] = MAKEPOS(0, 0);
+  test::EngineAccess::FivePoints(g)[White] = MAKEPOS(0, 0);
   EXPECT_EQ(g.FivePoint(White), MAKEPOS(7, 7));
-  g._p5[White] = MAKEPOS(5, 7);  // occupied
+  test::EngineAccess::FivePoints(g)[White] = MAKEPOS(5, 7);  // occupied
   EXPECT_EQ(g.FivePoint(White), MAKEPOS(7, 7));
 }
 

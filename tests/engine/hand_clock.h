@@ -36,7 +36,7 @@ class HandClockTest : public ::testing::Test {
 
   void SetUp() override {
     g.XlInitialize();
-    ASSERT_TRUE(g._initialized);
+    ASSERT_TRUE(g.Initialized());
     g.SetClock([this] { return start + std::chrono::milliseconds(reads++); });
   }
 

@@ -60,19 +60,19 @@ namespace {
 // The code a from-scratch evaluation gives a cell: its segment (bounded by the
 // other colour's stones and the edges) evaluated on its own.
 int DirectLineCode(const GameInfo& g, int side, int line, int p) {
-  if (g._layer1[p] == OPP(side)) return FSP_DEAD;
+  if (g.Cell(p) == OPP(side)) return FSP_DEAD;
   const int step = _PLUS[line];
   int s = p, e = p;
-  while (s != p - g._BEGIN[line][p] && g._layer1[s - step] != OPP(side)) s -= step;
-  while (e != p + g._END[line][p] && g._layer1[e + step] != OPP(side)) e += step;
+  while (s != p - g.LineBegin(line, p) && g.Cell(s - step) != OPP(side)) s -= step;
+  while (e != p + g.LineEnd(line, p) && g.Cell(e + step) != OPP(side)) e += step;
   const int n = (e - s) / step + 1;
   uint32_t mask = 0;
   for (int i = 0; i < n; ++i)
-    if (g._layer1[s + i * step] == side) mask |= 1u << i;
+    if (g.Cell(s + i * step) == side) mask |= 1u << i;
   uint8_t codes[BW];
   XlInitCacheLine(side, n, mask, codes);
   // A segment without own stones that no update has reached keeps the reset code.
-  if (mask == 0 && g._layer2[side][line][p] == FSP_1) return FSP_1;
+  if (mask == 0 && g.LineCode(side, line, p) == FSP_1) return FSP_1;
   return codes[(p - s) / step];
 }
 
@@ -85,21 +85,21 @@ std::string CodesInconsistency(const GameInfo& g) {
     for (int p = 0; p < 256; ++p) {
       if (!PosInBoard(p)) continue;
       for (int line = 0; line < 4; ++line) {
-        if (g._layer2[side][line][p] != DirectLineCode(g, side, line, p)) {
+        if (g.LineCode(side, line, p) != DirectLineCode(g, side, line, p)) {
           why << "line code of side " << side << " line " << line << " point " << p;
           return why.str();
         }
       }
-      const uint32_t key = L2Key(g._layer2[side][0][p], g._layer2[side][1][p],
-                                 g._layer2[side][2][p], g._layer2[side][3][p]);
-      if (g._layer3[side][p] != g._L2toL3[side][key]) {
+      const uint32_t key = L2Key(g.LineCode(side, 0, p), g.LineCode(side, 1, p),
+                                 g.LineCode(side, 2, p), g.LineCode(side, 3, p));
+      if (g.PointCode(side, p) != g.ClassifiedCode(side, key)) {
         why << "point code of side " << side << " point " << p;
         return why.str();
       }
-      ++counts[g._layer3[side][p]];
+      ++counts[g.PointCode(side, p)];
     }
     for (int c = 2; c < kPointCodes; ++c) {
-      if (g._att[side][c] != counts[c]) {
+      if (g.CodeCount(side, c) != counts[c]) {
         why << "counter of side " << side << " code " << c;
         return why.str();
       }
@@ -110,7 +110,7 @@ std::string CodesInconsistency(const GameInfo& g) {
 
 bool LayStones(GameInfo& g, const std::string& stones, int attacker, bool rule, std::string* bad) {
   g.XlReset();
-  g.m_bIsForbid = rule;
+  g.SetForbid(rule);
   std::istringstream in(stones);
   std::string tok;
   while (in >> tok) {
@@ -136,15 +136,15 @@ POSFORMAT RecordOf(const std::vector<Pt>& moves) {
 
 bool PlayRandomGame(GameInfo& g, std::mt19937& rng, int moves, bool rule) {
   g.XlReset();
-  g.m_bIsForbid = rule;
+  g.SetForbid(rule);
   std::uniform_int_distribution<int> coord(4, 10);
   for (int i = 0; i < moves; ++i) {
-    const int side = getSIDE(g._num);
+    const int side = getSIDE(g.StoneCount());
     int p = 0, tries = 0;
     do {
       p = MAKEPOS(coord(rng), coord(rng));
-    } while (++tries < 300 && (g._layer1[p] != EmptyPoint || g._layer3[side][p] >= FMP_43 ||
-                               g._layer3[OPP(side)][p] == FMP_5));
+    } while (++tries < 300 && (g.Cell(p) != EmptyPoint || g.PointCode(side, p) >= FMP_43 ||
+                               g.PointCode(OPP(side), p) == FMP_5));
     if (tries >= 300 || !g.XlPutStone(p, side)) return false;
   }
   return !g.HasWinningPoint(White) && !g.HasWinningPoint(Black);
@@ -153,8 +153,8 @@ bool PlayRandomGame(GameInfo& g, std::mt19937& rng, int moves, bool rule) {
 bool RandomPosition(std::mt19937& rng, int moves, bool rule, POSFORMAT* out) {
   GameInfo g;
   if (!PlayRandomGame(g, rng, moves, rule)) return false;
-  out->num = static_cast<uint8_t>(g._num);
-  for (int i = 0; i < g._num; ++i) out->pos[i] = g._moves[i];
+  out->num = static_cast<uint8_t>(g.StoneCount());
+  for (int i = 0; i < g.StoneCount(); ++i) out->pos[i] = g.StoneAt(i);
   return true;
 }
 

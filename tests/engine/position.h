@@ -47,10 +47,17 @@ inline ref::Board BoardOf(const GameInfo& g) {
   ref::Board b{};
   for (int y = 0; y < BW; ++y)
     for (int x = 0; x < BW; ++x) {
-      const int c = g._layer1[MAKEPOS(x, y)];
+      const int c = g.Cell(MAKEPOS(x, y));
       b.Set(x, y, c == Black ? ref::kBlack : c == White ? ref::kWhite : ref::kEmpty);
     }
   return b;
+}
+
+// The cells of g's rule position by packed point (0..255).
+inline std::vector<uint8_t> CellsOf(const GameInfo& g) {
+  std::vector<uint8_t> cells(kPackedPoints);
+  for (int p = 0; p < kPackedPoints; ++p) cells[p] = g.Cell(p);
+  return cells;
 }
 
 // Checks the rule position against a from-scratch evaluation: every line code

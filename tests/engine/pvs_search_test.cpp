@@ -13,6 +13,7 @@
 
 #include "engine/game_info.h"
 #include "engine/threat_space.h"
+#include "tests/engine/engine_access.h"
 #include "tests/engine/hand_clock.h"
 #include "tests/engine/position.h"
 
@@ -55,7 +56,7 @@ class PvsSearchTest : public test::HandClockTest {
   // Searches record and checks that the engine is left on it.
   int Move(const POSFORMAT& record) {
     const int p = search.Search(record);
-    EXPECT_EQ(g._num, record.num) << "the search left stones on the board";
+    EXPECT_EQ(g.StoneCount(), record.num) << "the search left stones on the board";
     return p;
   }
 
@@ -97,7 +98,7 @@ TEST_F(PvsSearchTest, PlaysFivesBlocksAndWinsByFours) {
     Play(record, p);
     ASSERT_TRUE(g.HasWinningPoint(side));
     ASSERT_TRUE(g.XlPutStone(g.FivePoint(side), OPP(side)));
-    g._vc4_limit = MAX_VC4_NODE;
+    g.SetVc4Limit(MAX_VC4_NODE);
     EXPECT_TRUE(g.HasWinningPoint(side) || IsProvenWin(g.QVC4(side, nullptr)));
   }
 }
@@ -112,7 +113,7 @@ TEST_F(PvsSearchTest, StopsTheOpponentsWinsByFoursAndByThrees) {
     const int p = Move(record);
     ASSERT_TRUE(PosInBoard(p));
     Play(record, p);
-    g._vc4_limit = MAX_VC4_NODE;
+    g.SetVc4Limit(MAX_VC4_NODE);
     EXPECT_FALSE(IsProvenWin(g.QVC4(White, nullptr)));
     ThreatSpaceSearch vct(g);
     VctLimits limits;
@@ -131,11 +132,11 @@ TEST_F(PvsSearchTest, AWinIsNotClaimedPastADefenceTheTableMissed) {
   const int threat = MAKEPOS(6, 7), missed = MAKEPOS(7, 9);
   Play(record, threat);
   DefTable def{};
-  g._vc4_limit = MAX_VC4_NODE;
+  g.SetVc4Limit(MAX_VC4_NODE);
   ASSERT_TRUE(IsProvenWin(g.QVC4(Black, &def)));
   ASSERT_FALSE(def[White][missed]);
   ASSERT_TRUE(g.XlPutStone(missed, White));
-  g._vc4_limit = MAX_VC4_NODE;
+  g.SetVc4Limit(MAX_VC4_NODE);
   ASSERT_FALSE(IsProvenWin(g.QVC4(Black, nullptr)));
 
   Prepare(false, 300, 3000);
@@ -164,20 +165,21 @@ TEST_F(PvsSearchTest, BlackDefendsOnTheFivePointOfWhitesFourToo) {
   const int four = MAKEPOS(8, 4), fivePoint = MAKEPOS(8, 5);
   Play(Record(moves), MAKEPOS(8, 3));
   for (const bool tournament : {false, true}) {
-    g.m_bMarkFourBlocks = tournament;
+    test::EngineAccess::MarkFourBlocks(g) = tournament;
     DefTable def{};
-    g._vc4_limit = MAX_VC4_NODE;
+    g.SetVc4Limit(MAX_VC4_NODE);
     ASSERT_TRUE(IsProvenWin(g.QVC4(White, &def)));
     EXPECT_TRUE(def[Black][four]);
     EXPECT_EQ(def[Black][fivePoint] != 0, tournament);
   }
-  g.m_bMarkFourBlocks = false;
+  test::EngineAccess::MarkFourBlocks(g) = false;
 
   Prepare(false, 300, 3000);
   EXPECT_TRUE(PosInBoard(Move(Record(moves))));
   ASSERT_FALSE(reports.empty());
   EXPECT_TRUE(PvsSearch::IsLoss(reports.back().value));
-  EXPECT_FALSE(g.m_bMarkFourBlocks) << "the levels' tables changed after the search";
+  EXPECT_FALSE(test::EngineAccess::MarkFourBlocks(g))
+      << "the levels' tables changed after the search";
 }
 
 TEST_F(PvsSearchTest, PastTheDepthEveryDefenceIsTriedBeforeALossCounts) {
@@ -222,10 +224,10 @@ TEST_F(PvsSearchTest, TheClockEndsTheSearchWithACompletedIterationsMove) {
   Prepare(false, 1'000'000, 60);
   const int p = Move(record);
   ASSERT_TRUE(PosInBoard(p));
-  EXPECT_EQ(g._layer1[p], EmptyPoint);
+  EXPECT_EQ(g.Cell(p), EmptyPoint);
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(search.CompletedDepth(), reports.back().depth);
-  EXPECT_EQ(g.m_nCompletedBest.load(), reports.back().pv[0]);
+  EXPECT_EQ(g.CompletedBest(), reports.back().pv[0]);
   // Iterations deepen one at a time, each reporting its line from the root.
   for (size_t i = 0; i < reports.size(); ++i) {
     EXPECT_EQ(reports[i].depth, static_cast<int>(i) + 1);

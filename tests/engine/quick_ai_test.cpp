@@ -21,6 +21,7 @@
 
 #include "engine/board.h"
 #include "engine/game_info.h"
+#include "tests/engine/engine_access.h"
 
 namespace gomoku {
 namespace {
@@ -36,11 +37,7 @@ const std::vector<Pt> kFillers = {{0, 0},  {0, 14},  {14, 0}, {14, 14}, {0, 3}, 
 // match keeps them.
 class QuickAiBoard : public ::testing::Test {
  protected:
-  void Play(int x, int y) {
-    g.chess_down(x, y);
-    g._map[MAKEPOS(x, y)] = (g._pos.num & 1) ? White : Black;
-    g._pos.pos[g._pos.num++] = static_cast<uint8_t>(MAKEPOS(x, y));
-  }
+  void Play(int x, int y) { EXPECT_TRUE(g.AppendMove(MAKEPOS(x, y))) << x << "," << y; }
 
   // Plays black and white interleaved (Black first), padding with fillers so
   // that the side to move afterwards is Black when blackToMove, else White.
@@ -70,9 +67,9 @@ class QuickAiBoard : public ::testing::Test {
   void RandomPlay(int n, uint32_t seed) {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> coord(3, 11);
-    while (g._pos.num < n) {
+    while (g.Record().num < n) {
       const int x = coord(rng), y = coord(rng);
-      if (g.cb_status[x][y] == NO_CHESSMAN) Play(x, y);
+      if (g.QuickCell(x, y) == NO_CHESSMAN) Play(x, y);
     }
   }
 
@@ -82,7 +79,7 @@ class QuickAiBoard : public ::testing::Test {
     const int p = ai.lowLevelAI();
     EXPECT_NE(p, PASS);
     if (p == PASS) return {-1, -1};
-    g.cb_status[POSX(p)][POSY(p)] = NO_CHESSMAN;
+    test::EngineAccess::QuickBoard(g)[POSX(p)][POSY(p)] = NO_CHESSMAN;
     return {POSX(p), POSY(p)};
   }
 
@@ -152,7 +149,8 @@ TEST_P(PatternTests, EveryLineSenseAndColour) {
           g.init_data();
           for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
             if (cells[i] != 'X' && cells[i] != 'O') continue;
-            g.cb_status[px + (i - at) * dx][py + (i - at) * dy] = cells[i] == 'X' ? color : other;
+            test::EngineAccess::QuickBoard(g)[px + (i - at) * dx][py + (i - at) * dy] =
+                cells[i] == 'X' ? color : other;
           }
           QuickAi ai(g, 1);
           ai.SetSettings(Settings(1, playerIsBlack));
@@ -292,7 +290,7 @@ TEST_P(DeadLine, EveryLine) {
       g.init_data();
       for (int i = 0; i < static_cast<int>(cells.size()); ++i)
         if (cells[i] == 'B' || cells[i] == 'W')
-          g.cb_status[px + (i - at) * dx][py + (i - at) * dy] =
+          test::EngineAccess::QuickBoard(g)[px + (i - at) * dx][py + (i - at) * dy] =
               cells[i] == 'B' ? BLACK_CHESSMAN : WHITE_CHESSMAN;
       QuickAi ai(g, 1);
       EXPECT_EQ(ai.func_siqi(line, px, py), c.dead)
@@ -332,7 +330,7 @@ class PointScore : public QuickAiBoard, public ::testing::WithParamInterface<Sco
 TEST_P(PointScore, WorkedByHand) {
   const ScoreCase& c = GetParam();
   Setup(c.black, c.white, c.blackToMove);
-  ASSERT_EQ(g.cb_status[7][7], NO_CHESSMAN);
+  ASSERT_EQ(g.QuickCell(7, 7), NO_CHESSMAN);
   QuickAi ai(g, 1);
   ai.SetSettings(Settings(c.level, c.playerIsBlack));
   EXPECT_EQ(ai.solve_weights(7, 7, c.forbid), c.expected);
@@ -419,7 +417,7 @@ TEST_F(QuickAiBoard, FirstMoveIsTheCentre) {
     g.init_data();
     QuickAi ai(g, seed);
     EXPECT_EQ(ai.lowLevelAI(Settings(seed % 5, false)), MAKEPOS(7, 7));
-    EXPECT_EQ(g.cb_status[7][7], BLACK_CHESSMAN);
+    EXPECT_EQ(g.QuickCell(7, 7), BLACK_CHESSMAN);
   }
 }
 
@@ -459,7 +457,7 @@ TEST_F(QuickAiBoard, EqualBestPointsAreEquallyLikely) {
   Setup({{7, 7}}, {}, false);
   QuickAi ai(g, 2024);
   ai.SetSettings(Settings(2, true));
-  const auto best = ai.search_depth(g._pos.num, WHITE_CHESSMAN);
+  const auto best = ai.search_depth(g.Record().num, WHITE_CHESSMAN);
   ASSERT_EQ(best.size(), 8u);
   std::map<Pt, int> counts;
   const int draws = 2400;
@@ -481,13 +479,13 @@ TEST_F(QuickAiBoard, RunnerUpIsTheLastBestReplaced) {
   Setup({{7, 7}}, {}, false);
   QuickAi ai(g, 1);
   ai.SetSettings(Settings(2, true));
-  ai.search_depth(g._pos.num, WHITE_CHESSMAN);
+  ai.search_depth(g.Record().num, WHITE_CHESSMAN);
   EXPECT_EQ(ai.m_poSaveSecondWeight.x, 5);
   EXPECT_EQ(ai.m_poSaveSecondWeight.y, 5);
   EXPECT_EQ(ai.m_poSaveSecondWeight.weights, 42);
   // Level 4 keeps no runner-up.
   ai.SetSettings(Settings(4, true));
-  ai.search_depth(g._pos.num, WHITE_CHESSMAN);
+  ai.search_depth(g.Record().num, WHITE_CHESSMAN);
   EXPECT_EQ(ai.m_poSaveSecondWeight.weights, QuickAi::kNoRunnerUp);
 }
 
@@ -528,7 +526,7 @@ TEST_P(Mistakes, RunnerUpRate) {
   const int draws = c.percent == 0 ? 300 : 1000;
   int runnerUp = 0;
   for (int i = 0; i < draws; ++i) {
-    const auto best = ai.search_depth(g._pos.num, color);
+    const auto best = ai.search_depth(g.Record().num, color);
     ASSERT_FALSE(best.empty());
     // Levels 0..3 keep a runner-up, which this fixture has.
     if (c.level <= 3) {
@@ -566,7 +564,8 @@ TEST_F(QuickAiBoard, LevelOneAlwaysPlaysABestPointBeforeMove36) {
   QuickAi ai(g, 5);
   ai.SetSettings(Settings(1, true));
   std::set<Pt> bestPoints;
-  for (const auto& c : ai.search_depth(g._pos.num, WHITE_CHESSMAN)) bestPoints.insert({c.x, c.y});
+  for (const auto& c : ai.search_depth(g.Record().num, WHITE_CHESSMAN))
+    bestPoints.insert({c.x, c.y});
   for (int i = 0; i < 300; ++i) EXPECT_TRUE(bestPoints.count(Draw(ai))) << "draw " << i;
 }
 
@@ -577,13 +576,13 @@ TEST_F(QuickAiBoard, ForbiddenPointIsNeverPlayedByBlack) {
   QuickAi ai(g, 3);
   ai.SetSettings(Settings(2, false));
 
-  g.m_bIsForbid = false;
-  auto best = ai.search_depth(g._pos.num, BLACK_CHESSMAN);
+  g.SetForbid(false);
+  auto best = ai.search_depth(g.Record().num, BLACK_CHESSMAN);
   ASSERT_EQ(best.size(), 1u);
   EXPECT_EQ(Pt(best[0].x, best[0].y), Pt(7, 7));
 
-  g.m_bIsForbid = true;
-  best = ai.search_depth(g._pos.num, BLACK_CHESSMAN);
+  g.SetForbid(true);
+  best = ai.search_depth(g.Record().num, BLACK_CHESSMAN);
   EXPECT_TRUE(ai.IsForbiddenCell(7, 7));
   ASSERT_FALSE(best.empty());
   for (const auto& c : best) EXPECT_NE(Pt(c.x, c.y), Pt(7, 7));
@@ -599,14 +598,14 @@ TEST_F(QuickAiBoard, WhiteNeedNotBlockAForbiddenPoint) {
   Setup({{5, 7}, {6, 7}, {7, 5}, {7, 6}}, {}, false);
   QuickAi ai(g, 3);
   ai.SetSettings(Settings(2, true));
-  g.m_bIsForbid = false;
-  auto best = ai.search_depth(g._pos.num, WHITE_CHESSMAN);
+  g.SetForbid(false);
+  auto best = ai.search_depth(g.Record().num, WHITE_CHESSMAN);
   ASSERT_EQ(best.size(), 1u);
   EXPECT_EQ(Pt(best[0].x, best[0].y), Pt(7, 7));
   // With the rule on Black cannot play there, so its threes at (7,7) count for
   // nothing; White may still play the point itself.
-  g.m_bIsForbid = true;
-  best = ai.search_depth(g._pos.num, WHITE_CHESSMAN);
+  g.SetForbid(true);
+  best = ai.search_depth(g.Record().num, WHITE_CHESSMAN);
   EXPECT_TRUE(ai.IsForbiddenCell(7, 7));
   for (const auto& c : best) EXPECT_NE(Pt(c.x, c.y), Pt(7, 7));
   EXPECT_EQ(ai.solve_weights(7, 7, true), 0);
@@ -623,7 +622,7 @@ TEST_F(QuickAiBoard, ScreenBoardAndUnconfirmedStoneFilterTheBest) {
   // A point already taken on the screen but not yet on the quick board.
   s.pendingPoint = -1;
   ai.SetSettings(s);
-  g._map[MAKEPOS(2, 7)] = Black;
+  test::EngineAccess::ScreenBoard(g)[MAKEPOS(2, 7)] = Black;
   for (int i = 0; i < 20; ++i) EXPECT_EQ(Draw(ai), Pt(7, 7));
 }
 
@@ -631,19 +630,20 @@ TEST_F(QuickAiBoard, NothingScoredFallsBackToAnEmptyScreenPoint) {
   RandomPlay(10, 3);
   // The quick board is full, the screen board has two empty points, one of
   // them the unconfirmed stone.
-  for (auto& column : g.cb_status)
+  for (auto& column : test::EngineAccess::QuickBoard(g))
     for (int& cell : column)
       if (cell == NO_CHESSMAN) cell = BLACK_CHESSMAN;
-  std::fill(std::begin(g._map), std::end(g._map), Black);
-  g._map[MAKEPOS(3, 3)] = EmptyPoint;
-  g._map[MAKEPOS(4, 4)] = EmptyPoint;
+  auto& screen = test::EngineAccess::ScreenBoard(g);
+  std::fill(std::begin(screen), std::end(screen), Black);
+  screen[MAKEPOS(3, 3)] = EmptyPoint;
+  screen[MAKEPOS(4, 4)] = EmptyPoint;
   QuickAi ai(g, 4);
   QuickAiSettings s = Settings(2, true);
   s.pendingPoint = MAKEPOS(3, 3);
   ai.SetSettings(s);
   for (int i = 0; i < 20; ++i) {
     EXPECT_EQ(ai.lowLevelAI(), MAKEPOS(4, 4));
-    g.cb_status[4][4] = BLACK_CHESSMAN;
+    test::EngineAccess::QuickBoard(g)[4][4] = BLACK_CHESSMAN;
   }
 }
 
@@ -660,15 +660,15 @@ TEST_F(QuickAiBoard, StopFlagMakesEveryOperationNeutral) {
   g.SetExitFlag(&stop);
   QuickAi ai(g, 1);
   ai.SetSettings(Settings(2, true));
-  const auto before = g._pos.num;
+  const auto before = g.Record().num;
   EXPECT_EQ(ai.lowLevelAI(), PASS);
-  EXPECT_TRUE(ai.search_depth(g._pos.num, WHITE_CHESSMAN).empty());
+  EXPECT_TRUE(ai.search_depth(g.Record().num, WHITE_CHESSMAN).empty());
   EXPECT_EQ(ai.solve_weights(7, 7, false), 0);
   EXPECT_EQ(ai.func_chengwu(0, 7, 7, BLACK_CHESSMAN), 0);
   EXPECT_EQ(ai.func_huosi(0, 1, 7, 7, BLACK_CHESSMAN), 0);
-  EXPECT_EQ(g.cb_status[7][7], NO_CHESSMAN);
-  EXPECT_EQ(g.cb_status[2][7], NO_CHESSMAN);
-  EXPECT_EQ(g._pos.num, before);
+  EXPECT_EQ(g.QuickCell(7, 7), NO_CHESSMAN);
+  EXPECT_EQ(g.QuickCell(2, 7), NO_CHESSMAN);
+  EXPECT_EQ(g.Record().num, before);
   g.SetExitFlag(nullptr);
 }
 

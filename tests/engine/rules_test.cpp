@@ -3,6 +3,7 @@
 // refusals of bad records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ TEST_P(LineCodes, MatchExpected) {
   for (int x = 0; x < BW; ++x) {
     if (c.expected[x] == '-') continue;
     const int want = c.expected[x] == 'a' ? FSP_44 : c.expected[x] - '0';
-    EXPECT_EQ(g._layer2[c.side][0][MAKEPOS(x, 7)], want) << c.name << " cell " << x;
+    EXPECT_EQ(g.LineCode(c.side, 0, MAKEPOS(x, 7)), want) << c.name << " cell " << x;
   }
 }
 
@@ -96,9 +97,9 @@ TEST_P(Judge, Verdict) {
   const POSFORMAT r =
       MakeRecord(ParsePoints(c.black), ParsePoints(c.white), ParsePoints(c.last)[0], c.lastSide);
   GameInfo g;
-  g.m_bIsForbid = true;
+  g.SetForbid(true);
   EXPECT_EQ(g.XlCheckLastMove(r), c.ruleOn) << "rule on";
-  g.m_bIsForbid = false;
+  g.SetForbid(false);
   EXPECT_EQ(g.XlCheckLastMove(r), c.ruleOff) << "rule off";
 }
 
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JudgeRecords, ShortRecordsAreNeverJudged) {
   GameInfo g;
-  g.m_bIsForbid = true;
+  g.SetForbid(true);
   for (int n = 0; n <= 5; ++n) {
     POSFORMAT r = RecordOf(ParsePoints("7,7 0,0 8,7 0,2 9,7 0,4"));
     r.num = static_cast<uint8_t>(n);
@@ -144,7 +145,7 @@ TEST(JudgeRecords, ShortRecordsAreNeverJudged) {
 
 TEST(JudgeRecords, RepeatedAndBrokenRecords) {
   GameInfo g;
-  g.m_bIsForbid = true;
+  g.SetForbid(true);
   // The last move repeats a point: verdict 3, grade -1.
   const POSFORMAT repeat = RecordOf(ParsePoints("7,7 0,0 8,7 0,2 9,7 0,4 7,7"));
   EXPECT_EQ(g.XlCheckLastMove(repeat), kJudgeRepeated);
@@ -176,8 +177,8 @@ TEST(JudgeRecords, GradeIsTheMoversPointCode) {
   EXPECT_EQ(g.getNowPosGrade(r), FMP_33);
   // The judge leaves the position without the last move.
   EXPECT_EQ(g.XlCheckLastMove(r), 0);
-  EXPECT_EQ(g._num, r.num - 1);
-  EXPECT_EQ(g._layer1[MAKEPOS(7, 7)], EmptyPoint);
+  EXPECT_EQ(g.StoneCount(), r.num - 1);
+  EXPECT_EQ(g.Cell(MAKEPOS(7, 7)), EmptyPoint);
 }
 
 // --- Placing and removing -----------------------------------------------------
@@ -199,12 +200,12 @@ TEST(RulePosition, PlacingAndRemovingKeepCodesExact) {
     }
     for (int i = moves; i > 0; --i) {
       g.XlRemoveStone();
-      ASSERT_EQ(g._layer1[empty[i - 1]], EmptyPoint);
+      ASSERT_EQ(g.Cell(empty[i - 1]), EmptyPoint);
       if (i % 5 == 0) {
         ASSERT_EQ(test::CodesInconsistency(g), "") << "remove " << i;
       }
     }
-    EXPECT_EQ(g._num, 0);
+    EXPECT_EQ(g.StoneCount(), 0);
   }
 }
 
@@ -216,11 +217,17 @@ TEST(RulePosition, PlacingRefusesBadPoints) {
   EXPECT_FALSE(g.XlPutStone(240, White));            // y = 15
   EXPECT_FALSE(g.XlPutStone(-1, White));
   EXPECT_FALSE(g.XlPutStone(MAKEPOS(1, 1), 2));  // not a side
-  EXPECT_EQ(g._num, 1);
+  EXPECT_EQ(g.StoneCount(), 1);
+  // A refused stone changes nothing: cells, codes, keys.
+  EXPECT_EQ(g.Cell(MAKEPOS(7, 7)), Black);
+  EXPECT_EQ(g.Cell(MAKEPOS(1, 1)), EmptyPoint);
+  EXPECT_EQ(test::CodesInconsistency(g), "");
+  EXPECT_EQ(g.HashIndex(), _Z_Index[Black][MAKEPOS(7, 7)]);
+  EXPECT_EQ(g.HashCheck(), _Z_Check[Black][MAKEPOS(7, 7)]);
   g.XlRemoveStone();
   g.XlRemoveStone();  // nothing left: no effect
-  EXPECT_EQ(g._num, 0);
-  EXPECT_EQ(g._layer1[MAKEPOS(7, 7)], EmptyPoint);
+  EXPECT_EQ(g.StoneCount(), 0);
+  EXPECT_EQ(g.Cell(MAKEPOS(7, 7)), EmptyPoint);
 }
 
 TEST(RulePosition, FullBoardFillsAndEmpties) {
@@ -231,15 +238,15 @@ TEST(RulePosition, FullBoardFillsAndEmpties) {
       ASSERT_TRUE(g.XlPutStone(p, getSIDE(i++)));
     }
   }
-  EXPECT_EQ(g._num, kBoardPoints);
+  EXPECT_EQ(g.StoneCount(), kBoardPoints);
   for (int side = 0; side < 2; ++side) {
     for (int p = 0; p < 256; ++p) {
       if (PosInBoard(p)) {
-        EXPECT_EQ(g._layer3[side][p], FMP_DEAD);
+        EXPECT_EQ(g.PointCode(side, p), FMP_DEAD);
       }
     }
   }
-  while (g._num > 0) g.XlRemoveStone();
+  while (g.StoneCount() > 0) g.XlRemoveStone();
 }
 
 TEST(RulePosition, BeginAndEndReachTheLineEnds) {
@@ -247,8 +254,8 @@ TEST(RulePosition, BeginAndEndReachTheLineEnds) {
   for (int p = 0; p < 256; ++p) {
     if (!PosInBoard(p)) continue;
     for (int line = 0; line < 4; ++line) {
-      const int first = p - g._BEGIN[line][p];
-      const int last = p + g._END[line][p];
+      const int first = p - g.LineBegin(line, p);
+      const int last = p + g.LineEnd(line, p);
       ASSERT_TRUE(PosInBoard(first)) << p << " line " << line;
       ASSERT_TRUE(PosInBoard(last)) << p << " line " << line;
       // One step further leaves the board (or wraps to another row).
@@ -259,14 +266,14 @@ TEST(RulePosition, BeginAndEndReachTheLineEnds) {
       EXPECT_TRUE(ex < 0 || ex > 14 || ey < 0 || ey > 14) << p << " line " << line;
     }
   }
-  EXPECT_EQ(g._END[1][0], 224);  // (0,0) down to (0,14): wider than a signed byte
+  EXPECT_EQ(g.LineEnd(1, 0), 224);  // (0,0) down to (0,14): wider than a signed byte
 }
 
 TEST(RulePosition, ExitFlagMakesEveryOperationNeutral) {
   std::atomic<bool> exiting{false};
   GameInfo g;
   g.SetExitFlag(&exiting);
-  g.m_bIsForbid = true;
+  g.SetForbid(true);
   const POSFORMAT five = MakeRecord(ParsePoints("3,7 4,7 5,7 6,7"), {}, {7, 7}, Black);
   const POSFORMAT doubleThree = MakeRecord(ParsePoints("5,7 6,7 7,5 7,6"), {}, {7, 7}, Black);
   ASSERT_EQ(g.XlCheckLastMove(five), kJudgeFive);
@@ -280,10 +287,10 @@ TEST(RulePosition, ExitFlagMakesEveryOperationNeutral) {
   EXPECT_EQ(g.XlLoadPosFormat(five), 0);
   // Placing and removing stay paired while stopping, so a routine that is
   // unwinding leaves a consistent position behind.
-  const int before = g._num;
+  const int before = g.StoneCount();
   EXPECT_TRUE(g.XlPutStone(MAKEPOS(1, 1), Black));
   g.XlRemoveStone();
-  EXPECT_EQ(g._num, before);
+  EXPECT_EQ(g.StoneCount(), before);
   exiting = false;
   EXPECT_EQ(g.XlCheckLastMove(five), kJudgeFive);
 }
@@ -293,18 +300,127 @@ TEST(RulePosition, ExitFlagMakesEveryOperationNeutral) {
 TEST(MatchRecord, ChessDownWritesTheMoversColour) {
   GameInfo g;
   g.initGameInfo(true);
-  EXPECT_TRUE(g.m_bIsForbid);
+  EXPECT_TRUE(g.IsForbid());
   g.chess_down(7, 7);
-  EXPECT_EQ(g.cb_status[7][7], BLACK_CHESSMAN);
-  g._pos.pos[g._pos.num++] = MAKEPOS(7, 7);
+  EXPECT_EQ(g.QuickCell(7, 7), BLACK_CHESSMAN);
+  ASSERT_TRUE(g.AppendMove(MAKEPOS(7, 7)));
   g.chess_down(8, 7);
-  EXPECT_EQ(g.cb_status[8][7], WHITE_CHESSMAN);
+  EXPECT_EQ(g.QuickCell(8, 7), WHITE_CHESSMAN);
   g.chess_down(15, 0);  // off the board: ignored
   g.chess_down(-1, 3);
   g.initGameInfo(false);
-  EXPECT_EQ(g._pos.num, 0);
-  EXPECT_EQ(g.cb_status[7][7], NO_CHESSMAN);
-  EXPECT_EQ(g._map[MAKEPOS(7, 7)], EmptyPoint);
+  EXPECT_EQ(g.Record().num, 0);
+  EXPECT_EQ(g.QuickCell(7, 7), NO_CHESSMAN);
+  EXPECT_EQ(g.MapCell(MAKEPOS(7, 7)), EmptyPoint);
+}
+
+// The record, the screen board and the quick board agree: every record
+// move's stone of its mover on both boards, every other point empty on both.
+// Empty when they do, else the first disagreement.
+std::string MatchBoardsDisagree(const GameInfo& g) {
+  int mover[kPackedPoints];
+  std::fill(std::begin(mover), std::end(mover), -1);
+  const POSFORMAT& r = g.Record();
+  for (int i = 0; i < r.num; ++i) {
+    if (!PosInBoard(r.pos[i]) || mover[r.pos[i]] >= 0) return "record move " + std::to_string(i);
+    mover[r.pos[i]] = getSIDE(i);
+  }
+  for (int p = 0; p < kPackedPoints; ++p) {
+    if (!PosInBoard(p)) continue;
+    const int side = mover[p];
+    const int screen = side < 0 ? EmptyPoint : side;
+    const int quick = side < 0 ? NO_CHESSMAN : side == Black ? BLACK_CHESSMAN : WHITE_CHESSMAN;
+    if (g.MapCell(p) != screen) return "screen board at " + std::to_string(p);
+    if (g.QuickCell(POSX(p), POSY(p)) != quick) return "quick board at " + std::to_string(p);
+  }
+  return "";
+}
+
+// Everything a match keeps of g's record and boards.
+struct MatchState {
+  POSFORMAT record;
+  std::vector<int> screen, quick;
+  bool operator==(const MatchState& o) const {
+    return record.num == o.record.num && record.pos == o.record.pos && screen == o.screen &&
+           quick == o.quick;
+  }
+};
+MatchState StateOf(const GameInfo& g) {
+  MatchState s{g.Record(), {}, {}};
+  for (int p = 0; p < kPackedPoints; ++p) s.screen.push_back(g.MapCell(p));
+  for (int x = 0; x < BW; ++x)
+    for (int y = 0; y < BW; ++y) s.quick.push_back(g.QuickCell(x, y));
+  return s;
+}
+
+TEST(MatchRecord, MovesAndTakeBacksKeepTheRecordAndBothBoardsInStep) {
+  GameInfo g;
+  const std::vector<test::Pt> moves = ParsePoints("h8 i9 g7 j10 f6 k11 e5");
+  for (const test::Pt& m : moves) {
+    ASSERT_TRUE(g.AppendMove(MAKEPOS(m.first, m.second)));
+    ASSERT_EQ(MatchBoardsDisagree(g), "");
+  }
+  EXPECT_EQ(g.MapCell(MAKEPOS(7, 7)), Black);
+  EXPECT_EQ(g.QuickCell(8, 8), WHITE_CHESSMAN);
+  // Taken back newest first, down to the empty record and past it.
+  for (size_t i = moves.size(); i > 0; --i) {
+    EXPECT_EQ(g.TakeBackMove(), MAKEPOS(moves[i - 1].first, moves[i - 1].second));
+    ASSERT_EQ(MatchBoardsDisagree(g), "");
+    EXPECT_EQ(g.Record().pos[g.Record().num], 0) << "the taken-back entry is cleared";
+  }
+  EXPECT_EQ(g.TakeBackMove(), PASS);
+  EXPECT_EQ(g.Record().num, 0);
+}
+
+TEST(MatchRecord, BadMovesAndRecordsAreRefusedAndChangeNothing) {
+  GameInfo g;
+  ASSERT_TRUE(g.LoadMatchRecord(RecordOf(ParsePoints("h8 i9 g7"))));
+  ASSERT_EQ(MatchBoardsDisagree(g), "");
+  const MatchState before = StateOf(g);
+  for (const int p : {MAKEPOS(7, 7), MAKEPOS(8, 8), 15, 240, 255, -1, 1000})
+    EXPECT_FALSE(g.AppendMove(p)) << "point " << p;
+  EXPECT_TRUE(StateOf(g) == before);
+
+  POSFORMAT tooLong = RecordOf(ParsePoints("a1 b1"));
+  tooLong.num = kBoardPoints + 1;
+  struct Case {
+    const char* name;
+    POSFORMAT record;
+  };
+  for (const Case& c : {Case{"off the board", RecordOf({{1, 1}, {15, 3}})},
+                        Case{"y beyond the board", RecordOf({{1, 1}, {2, 15}})},
+                        Case{"a repeated point", RecordOf(ParsePoints("a1 b2 a1"))},
+                        Case{"longer than the board", tooLong}}) {
+    EXPECT_FALSE(g.LoadMatchRecord(c.record)) << c.name;
+    EXPECT_TRUE(StateOf(g) == before) << c.name;
+  }
+
+  // A full record takes no further move.
+  POSFORMAT full;
+  for (int p = 0; p < kPackedPoints; ++p)
+    if (PosInBoard(p)) full.pos[full.num++] = static_cast<uint8_t>(p);
+  ASSERT_TRUE(g.LoadMatchRecord(full));
+  EXPECT_EQ(MatchBoardsDisagree(g), "");
+  EXPECT_FALSE(g.AppendMove(MAKEPOS(7, 7)));
+  EXPECT_EQ(g.Record().num, kBoardPoints);
+}
+
+TEST(MatchRecord, LoadingReplacesTheRecordAndTheJudgeReadsIt) {
+  GameInfo g;
+  g.SetForbid(true);
+  ASSERT_TRUE(g.AppendMove(MAKEPOS(14, 7)));  // not a move of the record below
+  const POSFORMAT five = MakeRecord(ParsePoints("3,7 4,7 5,7 6,7"), {}, {7, 7}, Black);
+  ASSERT_TRUE(g.LoadMatchRecord(five));
+  EXPECT_EQ(MatchBoardsDisagree(g), "");
+  EXPECT_EQ(g.Record().num, five.num);
+  EXPECT_EQ(g.MapCell(MAKEPOS(14, 7)), EmptyPoint);
+  EXPECT_EQ(g.QuickCell(14, 7), NO_CHESSMAN);
+  EXPECT_EQ(g.XlCheckLastMove(g.Record()), kJudgeFive);
+  // The judge left the record without its last move on the rule position;
+  // the record itself is untouched.
+  EXPECT_EQ(g.StoneCount(), five.num - 1);
+  EXPECT_EQ(g.Record().num, five.num);
+  EXPECT_EQ(MatchBoardsDisagree(g), "");
 }
 
 }  // namespace

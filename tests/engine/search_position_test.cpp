@@ -8,6 +8,7 @@
 
 #include "engine/engine_log.h"
 #include "engine/game_info.h"
+#include "tests/engine/engine_access.h"
 
 namespace gomoku {
 namespace {
@@ -36,21 +37,23 @@ std::vector<int> ShuffledPoints(unsigned seed) {
 TEST(SegmentTables, TableUpdatesEqualDirectEvaluation) {
   GameInfo& cached = Initialized();
   GameInfo direct;  // never initialised: evaluates directly
-  ASSERT_EQ(cached._initialized, 1);
-  ASSERT_EQ(direct._cache[0][5], nullptr);
+  ASSERT_TRUE(cached.Initialized());
+  ASSERT_EQ(test::EngineAccess::SegmentTables(direct)[0][5], nullptr);
   for (int side = 0; side < 2; ++side) {
     for (int n = 5; n <= 15; ++n) {
-      ASSERT_EQ(cached._cacheCount[side][n], n << n);
+      ASSERT_EQ(test::EngineAccess::SegmentTableSizes(cached)[side][n], n << n);
       for (uint32_t mask = 0; mask < (1u << n); ++mask) {
         for (GameInfo* g : {&cached, &direct}) {
           for (int x = 0; x < BW; ++x) {
             const bool own = x < n && ((mask >> x) & 1u);
-            g->_layer1[MAKEPOS(x, 7)] = own ? side : (x == n ? OPP(side) : EmptyPoint);
+            test::EngineAccess::Cells(*g)[MAKEPOS(x, 7)] =
+                own ? side : (x == n ? OPP(side) : EmptyPoint);
           }
-          g->XlUpdateL2Area(MAKEPOS(0, 7), 0, n, side);
+          test::EngineAccess::UpdateSegment(*g, MAKEPOS(0, 7), 0, n, side);
         }
         for (int x = 0; x < n; ++x) {
-          ASSERT_EQ(cached._layer2[side][0][MAKEPOS(x, 7)], direct._layer2[side][0][MAKEPOS(x, 7)])
+          ASSERT_EQ(cached.LineCode(side, 0, MAKEPOS(x, 7)),
+                    direct.LineCode(side, 0, MAKEPOS(x, 7)))
               << "side " << side << " n " << n << " mask " << mask << " cell " << x;
         }
       }
@@ -64,29 +67,29 @@ TEST(SegmentTables, TableUpdatesEqualDirectEvaluation) {
 TEST(HashKeys, FollowTheStonesNotTheOrder) {
   GameInfo& g = Initialized();
   g.XlReset();
-  EXPECT_EQ(g._hashIndex, 0u);
-  EXPECT_EQ(g._hashCheck, 0u);
+  EXPECT_EQ(g.HashIndex(), 0u);
+  EXPECT_EQ(g.HashCheck(), 0u);
   const std::vector<int> points = ShuffledPoints(3);
   std::vector<std::pair<uint32_t, uint32_t>> keys;
   for (int i = 0; i < 60; ++i) {
     ASSERT_TRUE(g.XlPutStone(points[i], getSIDE(i)));
-    keys.emplace_back(g._hashIndex, g._hashCheck);
+    keys.emplace_back(g.HashIndex(), g.HashCheck());
   }
   // Taking stones back restores each earlier pair of keys exactly.
   for (int i = 59; i > 0; --i) {
     g.XlRemoveStone();
-    ASSERT_EQ(std::make_pair(g._hashIndex, g._hashCheck), keys[i - 1]) << i;
+    ASSERT_EQ(std::make_pair(g.HashIndex(), g.HashCheck()), keys[i - 1]) << i;
   }
   g.XlRemoveStone();
-  EXPECT_EQ(g._hashIndex, 0u);
+  EXPECT_EQ(g.HashIndex(), 0u);
   // The same stones in another order give the same keys.
   GameInfo other;
   for (int i = 59; i >= 0; --i) other.XlPutStone(points[i], getSIDE(i));
-  EXPECT_EQ(std::make_pair(other._hashIndex, other._hashCheck), keys[59]);
+  EXPECT_EQ(std::make_pair(other.HashIndex(), other.HashCheck()), keys[59]);
   // The rule is part of the table keys.
-  other.m_bIsForbid = false;
+  other.SetForbid(false);
   const uint32_t off = other.TableCheckKey(), offIndex = other.TableIndexKey();
-  other.m_bIsForbid = true;
+  other.SetForbid(true);
   EXPECT_NE(other.TableCheckKey(), off);
   EXPECT_NE(other.TableIndexKey(), offIndex);
 }
@@ -97,7 +100,7 @@ TEST(TranspositionTable, BoundsDepthsAndKeys) {
   GameInfo& g = Initialized();
   g.XlReset();
   g.XlPutStone(MAKEPOS(7, 7), Black);
-  g._std_depth = 4;
+  test::EngineAccess::StdDepth(g) = 4;
   struct Case {
     int flag, value, alpha, beta, expected;
   };
@@ -110,20 +113,20 @@ TEST(TranspositionTable, BoundsDepthsAndKeys) {
   g.XlWriteHashTT(6, 3, HTTEXACT);
   EXPECT_EQ(g.XlReadHashTT(-10, 10, 7), UNV);  // stored shallower than asked
   EXPECT_EQ(g.XlReadHashTT(-10, 10, 5), 3);
-  g._std_depth = 5;  // stored under a smaller standard depth: ignored
+  test::EngineAccess::StdDepth(g) = 5;  // stored under a smaller standard depth: ignored
   EXPECT_EQ(g.XlReadHashTT(-10, 10, 5), UNV);
-  g._std_depth = 4;
-  g.m_bIsForbid = !g.m_bIsForbid;  // another rule: another entry
+  test::EngineAccess::StdDepth(g) = 4;
+  g.SetForbid(!g.IsForbid());  // another rule: another entry
   EXPECT_EQ(g.XlReadHashTT(-10, 10, 5), UNV);
-  g.m_bIsForbid = !g.m_bIsForbid;
+  g.SetForbid(!g.IsForbid());
   g.XlPutStone(MAKEPOS(8, 8), White);  // another position
   EXPECT_EQ(g.XlReadHashTT(-10, 10, 5), UNV);
   g.XlRemoveStone();
-  g._time_out = 1;  // nothing is written while stopping
+  g.SignalTimeOut();  // nothing is written while stopping
   g.XlWriteHashTT(6, -4, HTTEXACT);
-  g._time_out = 0;
+  g.ClearTimeOutUnlessStopped();
   EXPECT_EQ(g.XlReadHashTT(-10, 10, 5), 3);
-  g._std_depth = 0;
+  test::EngineAccess::StdDepth(g) = 0;
   g.XlReset();
 }
 
@@ -139,8 +142,8 @@ std::vector<int> Order(const GameInfo& g, int side) {
   }
   // The move generator's copy of the list follows it.
   for (size_t i = 0; i < out.size() && i < kBoardPoints; ++i) {
-    EXPECT_EQ(g.m_order[side][i], out[i]) << "place " << i;
-    EXPECT_EQ(g.m_rank[side][out[i]], i);
+    EXPECT_EQ(test::EngineAccess::Order(g)[side][i], out[i]) << "place " << i;
+    EXPECT_EQ(test::EngineAccess::Rank(g)[side][out[i]], i);
   }
   return out;
 }
@@ -193,27 +196,28 @@ TEST(SetUp, RunsOutOfMemoryAndRetries) {
     return std::calloc(1, bytes);
   });
   g.XlInitialize();
-  EXPECT_EQ(g._initialized, 0);
+  EXPECT_FALSE(g.Initialized());
   EXPECT_GE(big, 1u);
-  EXPECT_TRUE(g.m_bNeedInitCache);  // disposed: the next set-up rebuilds the tables
-  EXPECT_EQ(g._cache[1][15], nullptr);
+  EXPECT_TRUE(
+      test::EngineAccess::NeedInitCache(g));  // disposed: the next set-up rebuilds the tables
+  EXPECT_EQ(test::EngineAccess::SegmentTables(g)[1][15], nullptr);
   EXPECT_NE(std::find(log.begin(), log.end(), "Initializing stop because _hashTT == null"),
             log.end());
   // Rules still work, evaluating segments directly.
-  g.m_bIsForbid = true;
+  g.SetForbid(true);
   for (int x : {5, 6}) g.XlPutStone(MAKEPOS(x, 7), Black);
   for (int y : {5, 6}) g.XlPutStone(MAKEPOS(7, y), Black);
   EXPECT_TRUE(g.XlIsF(MAKEPOS(7, 7)));
   // The four-threat search runs without its table.
-  g._vc4_limit = NOR_VC4_NODE;
+  g.SetVc4Limit(NOR_VC4_NODE);
   EXPECT_NE(g.QVC4(Black, nullptr), UNV);
 
   // With memory the next try succeeds.
   g.SetTableAllocator(nullptr);
   log.clear();
   g.XlInitialize();
-  EXPECT_EQ(g._initialized, 1);
-  EXPECT_FALSE(g.m_bNeedInitCache);
+  EXPECT_TRUE(g.Initialized());
+  EXPECT_FALSE(test::EngineAccess::NeedInitCache(g));
   EXPECT_EQ(log,
             (std::vector<std::string>{"HelloWorld::XlInitialize() is go", "Initializing run"}));
   g.XlInitialize();  // once only
@@ -228,7 +232,7 @@ TEST(SetUp, StopsWhenTheExitFlagIsSet) {
   GameInfo g;
   g.SetExitFlag(&exiting);
   g.XlInitialize();
-  EXPECT_EQ(g._initialized, 0);
+  EXPECT_FALSE(g.Initialized());
   EXPECT_NE(std::find(log.begin(), log.end(),
                       "HelloWorld::XlInitCache stop because g_bIsPlayerExit true"),
             log.end());

@@ -33,13 +33,14 @@ class Search : public ::testing::Test {
     static GameInfo g;
     return g;
   }
-  void SetUp() override {
-    GameInfo& g = engine();
-    g.m_bIsForbid = false;
-    g.m_nAILevel = 4;
-    g.m_nSearchNodeBudget = MAX_SEARCH_NODE;
-    g.m_nDepthCap = 0;
-    g.ClearStopRequest();
+  void SetUp() override { Limit(0); }
+  // Level 4 without the rule, at the standard node budget unless nodes says
+  // otherwise, to depthCap (0: the level's).
+  static void Limit(int depthCap, uint32_t nodes = MAX_SEARCH_NODE) {
+    SearchLimits limits;
+    limits.nodes = nodes;
+    limits.depthCap = depthCap;
+    engine().PrepareSearch(limits);
   }
 };
 
@@ -52,9 +53,9 @@ POSFORMAT QuietPosition(uint32_t seed, int moves) {
     if (!test::RandomPosition(rng, moves, false, &record)) continue;
     GameInfo probe;
     probe.XlLoadPosFormat(record);
-    probe._vc4_limit = MAX_VC4_NODE;
+    probe.SetVc4Limit(MAX_VC4_NODE);
     const bool win0 = probe.QVC4(0, nullptr) >= INF;
-    probe._vc4_limit = MAX_VC4_NODE;
+    probe.SetVc4Limit(MAX_VC4_NODE);
     if (!win0 && probe.QVC4(1, nullptr) < INF) return record;
   }
 }
@@ -141,7 +142,7 @@ class SearchFives : public Search, public ::testing::WithParamInterface<FiveCase
 
 TEST_P(SearchFives, PlaysTheWinOrTheBlock) {
   const FiveCase& c = GetParam();
-  engine().m_bIsForbid = c.rule;
+  engine().SetForbid(c.rule);
   const int p = engine().XlSearch(RecordOf(test::ParsePoints(c.moves)));
   EXPECT_TRUE(c.answers.count({POSX(p), POSY(p)})) << "got " << POSX(p) << "," << POSY(p);
 }
@@ -179,12 +180,12 @@ TEST_F(Search, PlaysAFourThreatWinThatTheSolverConfirms) {
     if (!test::RandomPosition(rng, 16 + game % 18, rule, &record)) continue;
     // Only positions the four-threat search wins outright.
     GameInfo probe;
-    probe.m_bIsForbid = rule;
+    probe.SetForbid(rule);
     probe.XlLoadPosFormat(record);
-    probe._vc4_limit = MAX_VC4_NODE;
+    probe.SetVc4Limit(MAX_VC4_NODE);
     if (probe.QVC4(getSIDE(record.num), nullptr) < INF) continue;
     ++checked;
-    engine().m_bIsForbid = rule;
+    engine().SetForbid(rule);
     const int p = engine().XlSearch(record);
     ASSERT_TRUE(PosInBoard(p));
     EXPECT_TRUE(ref::VcfWinsStartingAt(QuestionOf(record, rule), {POSX(p), POSY(p)}, 14))
@@ -199,15 +200,15 @@ TEST_F(Search, NodeBudgetEndsTheDeepening) {
   const POSFORMAT record = QuietPosition(5, 14);
   GameInfo& g = engine();
   // With a depth cap of 8 exactly one iteration runs.
-  g.m_nDepthCap = 8;
+  Limit(8);
   ASSERT_TRUE(PosInBoard(g.XlSearch(record)));
-  EXPECT_EQ(g.m_nCompletedDepth, 8);
+  EXPECT_EQ(g.CompletedDepth(), 8);
   // With the full budget the search deepens, and no iteration runs far past
   // the budget.
-  g.m_nDepthCap = 0;
+  Limit(0);
   ASSERT_TRUE(PosInBoard(g.XlSearch(record)));
-  EXPECT_GE(g.m_nCompletedDepth, 8);
-  EXPECT_LE(g._node, MAX_SEARCH_NODE + kHardOverrunNodes + 1);
+  EXPECT_GE(g.CompletedDepth(), 8);
+  EXPECT_LE(g.SearchNodes(), MAX_SEARCH_NODE + kHardOverrunNodes + 1);
 }
 
 // A first iteration abandoned at its hard limits, which follow the budget: a
@@ -234,18 +235,18 @@ TEST_P(SearchAbandoned, AnswersFromTheDeepestCompletedIteration) {
 
   ASSERT_TRUE(PosInBoard(p));
   for (int i = 0; i < record.num; ++i) EXPECT_NE(record.pos[i], p) << "an occupied point";
-  EXPECT_EQ(fresh.m_nCompletedDepth, c.completedDepth);
+  EXPECT_EQ(fresh.CompletedDepth(), c.completedDepth);
   if (c.completedDepth > 0) {
-    EXPECT_EQ(p, fresh.m_nCompletedBest.load()) << "the completed iteration's move";
-    EXPECT_GE(fresh.m_nCompletedValue, -INF);
-    EXPECT_LE(fresh.m_nCompletedValue, INF);
+    EXPECT_EQ(p, fresh.CompletedBest()) << "the completed iteration's move";
+    EXPECT_GE(fresh.CompletedValue(), -INF);
+    EXPECT_LE(fresh.CompletedValue(), INF);
   } else {
-    EXPECT_EQ(fresh.m_nCompletedBest.load(), PASS);
+    EXPECT_EQ(fresh.CompletedBest(), PASS);
   }
   // The first iteration spends at most its widened hard limit, the shallow
   // one at most the later iterations' limit past that.
   const uint64_t hard = c.budget + std::min<uint64_t>(2ull * c.budget, kHardOverrunNodes);
-  EXPECT_LE(fresh._node, (kFirstIterationOverrun + 1) * hard + 2);
+  EXPECT_LE(fresh.SearchNodes(), (kFirstIterationOverrun + 1) * hard + 2);
   EXPECT_FALSE(fresh.TimedOut()) << "an abandoned iteration leaves no stop behind";
 }
 
@@ -274,32 +275,32 @@ TEST_F(Search, TheFirstIterationEndsBeforeItsHardLimitsOnADeepTactic) {
   limits.depthCap = 8;
   fresh.PrepareSearch(limits);
   EXPECT_EQ(fresh.XlSearch(record), MAKEPOS(10, 6));
-  EXPECT_EQ(fresh.m_nCompletedDepth, 8);
+  EXPECT_EQ(fresh.CompletedDepth(), 8);
 }
 
 TEST_F(Search, ValuesStayInRangeAndBlackAvoidsForbiddenPoints) {
   std::mt19937 rng(21);
   GameInfo& g = engine();
-  g.m_nDepthCap = 8;  // one iteration each keeps the sanitizer run short
+  Limit(8);  // one iteration each keeps the sanitizer run short
   int black = 0;
   for (int game = 0; game < 200 && black < 6; ++game) {
     POSFORMAT record;
     if (!test::RandomPosition(rng, 2 * (7 + game % 8), true, &record)) continue;
     // Positions where Black has a forbidden point to avoid.
     GameInfo probe;
-    probe.m_bIsForbid = true;
+    probe.SetForbid(true);
     probe.XlLoadPosFormat(record);
     bool anyForbidden = false;
     for (int p = 0; p < 240 && !anyForbidden; ++p) anyForbidden = PosInBoard(p) && probe.XlIsF(p);
     if (!anyForbidden) continue;
     ++black;
-    g.m_bIsForbid = true;
+    g.SetForbid(true);
     const int p = g.XlSearch(record);
     ASSERT_TRUE(PosInBoard(p)) << "game " << game;
     probe.XlLoadPosFormat(record);
     EXPECT_FALSE(probe.XlIsF(p)) << "game " << game << " played " << POSX(p) << "," << POSY(p);
-    EXPECT_GE(g.m_nCompletedValue, -INF);
-    EXPECT_LE(g.m_nCompletedValue, INF);
+    EXPECT_GE(g.CompletedValue(), -INF);
+    EXPECT_LE(g.CompletedValue(), INF);
   }
   EXPECT_EQ(black, 6);
 }
@@ -308,19 +309,17 @@ TEST_F(Search, StopFromAnotherThreadEndsTheSearchAndKeepsThePosition) {
   // A quiet position: no four-threat win for either side ends it early.
   const POSFORMAT record = QuietPosition(8, 20);
   GameInfo& g = engine();
-  g.m_nSearchNodeBudget = 1u << 30;  // it would run for a long time
+  Limit(0, 1u << 30);  // it would run for a long time
   std::atomic<int> result{-1};
   std::thread worker([&] { result = g.XlSearch(record); });
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   g.RequestStop();
   worker.join();
   EXPECT_EQ(result, PASS);
-  EXPECT_EQ(g._num, record.num) << "every stone placed by the search was taken back";
+  EXPECT_EQ(g.StoneCount(), record.num) << "every stone placed by the search was taken back";
   EXPECT_EQ(test::CodesInconsistency(g), "");
   // The engine searches normally afterwards.
-  g.ClearStopRequest();
-  g.m_nSearchNodeBudget = MAX_SEARCH_NODE;
-  g.m_nDepthCap = 8;
+  Limit(8);
   EXPECT_TRUE(PosInBoard(g.XlSearch(record)));
 }
 

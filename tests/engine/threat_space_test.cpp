@@ -461,7 +461,7 @@ void Lay(GameInfo& g, const std::string& stones, int attacker, bool rule) {
 // A record in playing order, Black first.
 void Play(GameInfo& g, const char* moves, bool rule) {
   g.XlReset();
-  g.m_bIsForbid = rule;
+  g.SetForbid(rule);
   ASSERT_TRUE(g.XlLoadPosFormat(test::RecordOf(test::ParsePoints(moves))));
 }
 
@@ -487,7 +487,7 @@ std::string LineFault(GameInfo& g, int attacker, const std::vector<uint8_t>& lin
     const int side = i % 2 == 0 ? attacker : OPP(attacker);
     const int p = line[i];
     const bool last = i + 1 == line.size();
-    if (!PosInBoard(p) || g._layer1[p] != EmptyPoint) {
+    if (!PosInBoard(p) || g.Cell(p) != EmptyPoint) {
       fault = "move " + std::to_string(i) + " on a taken point";
     } else if (side == Black && !g.WinsAt(Black, p) && g.XlIsF(p)) {
       fault = "move " + std::to_string(i) + " forbidden";
@@ -495,7 +495,7 @@ std::string LineFault(GameInfo& g, int attacker, const std::vector<uint8_t>& lin
       g.XlPutStone(p, side);
       ++placed;
       const int q = g.FivePoint(side);
-      if (side != White || !g.m_bIsForbid || q == PASS || !g.XlIsF(q))
+      if (side != White || !g.IsForbid() || q == PASS || !g.XlIsF(q))
         fault = "the last move is neither a five nor a four Black may not block";
     } else if (!last) {
       g.XlPutStone(p, side);
@@ -548,10 +548,10 @@ Tally CrossCheck(const CrossCheckCase& c) {
     ++played;
     for (const int side : {Black, White}) {
       const bool sample = t.questions++ % c.sampleEvery == 0;
-      const uint32_t check = g._hashCheck;
+      const uint32_t check = g.HashCheck();
       std::vector<uint8_t> line;
       const VctResult r = s.Solve(side, Limits(c.depth), &line);
-      EXPECT_EQ(g._hashCheck, check) << "the position changed";
+      EXPECT_EQ(g.HashCheck(), check) << "the position changed";
       t.unknown += r.verdict == VctVerdict::kUnknown;
       const bool wins = r.verdict == VctVerdict::kWin;
       if (!wins && !sample) continue;
@@ -771,7 +771,7 @@ TEST(ThreatSpaceDefences, NoThreatMeansNoListAndAFlag) {
   EXPECT_TRUE(d.OpponentHasNoVct());
   EXPECT_TRUE(d.moves.empty());
   // Without the rule the three is a threat, and the given moves are judged.
-  g.m_bIsForbid = false;
+  g.SetForbid(false);
   const VctDefences off = Search().RootDefences(White, Limits(0), {MAKEPOS(4, 7), MAKEPOS(0, 0)});
   EXPECT_EQ(off.threat, VctVerdict::kWin);
   EXPECT_TRUE(off.complete);
@@ -794,7 +794,7 @@ TEST(ThreatSpacePlayed, WhiteWinsAfterTheNaturalMoveNotAfterTheDefence) {
   GameInfo& g = Engine();
   ThreatSpaceSearch& s = Search();
   Play(g, kCrossroads, false);
-  ASSERT_EQ(getSIDE(g._num), Black);
+  ASSERT_EQ(getSIDE(g.StoneCount()), Black);
   ASSERT_TRUE(g.XlPutStone(MAKEPOS(7, 6), Black));
   std::vector<uint8_t> line;
   const VctResult after76 = s.Solve(White, Limits(3), &line);
@@ -817,7 +817,7 @@ TEST(ThreatSpacePlayed, ADefenceTheBudgetLeftUndecidedIsListedAsSuch) {
   GameInfo& g = Engine();
   ThreatSpaceSearch& s = Search();
   Play(g, kFalseDefence, false);
-  ASSERT_EQ(getSIDE(g._num), White);
+  ASSERT_EQ(getSIDE(g.StoneCount()), White);
   const uint8_t p55 = MAKEPOS(5, 5), p95 = MAKEPOS(9, 5);
   s.ClearTable();
   const VctDefences small = s.RootDefences(White, Limits(8, 12'000, 2'000));
@@ -839,7 +839,7 @@ TEST(ThreatSpacePlayed, BlackWinsUnlessWhiteFindsTheOneDefence) {
   GameInfo& g = Engine();
   ThreatSpaceSearch& s = Search();
   Play(g, kEarlyLoss, false);
-  ASSERT_EQ(getSIDE(g._num), White);
+  ASSERT_EQ(getSIDE(g.StoneCount()), White);
   std::vector<uint8_t> line;
   const VctResult pass = s.Solve(Black, Limits(4), &line);
   ASSERT_EQ(pass.verdict, VctVerdict::kWin);
@@ -883,9 +883,9 @@ TEST(ThreatSpaceTable, RuleAndSideNeverReadEachOthersResults) {
   ThreatSpaceSearch& s = Search();
   Lay(g, kForcedForbidden, White, true);
   ASSERT_EQ(s.Solve(White, Limits(1)).verdict, VctVerdict::kWin);
-  g.m_bIsForbid = false;
+  g.SetForbid(false);
   EXPECT_EQ(s.Solve(White, Limits(1)).verdict, VctVerdict::kNoWin);
-  g.m_bIsForbid = true;
+  g.SetForbid(true);
   EXPECT_EQ(s.Solve(White, Limits(1)).verdict, VctVerdict::kWin);
   EXPECT_EQ(s.Solve(Black, Limits(1)).verdict, VctVerdict::kNoWin);
 }
@@ -896,15 +896,15 @@ TEST(ThreatSpaceLimits, ASpentBudgetOrAStopGivesUnknownAndKeepsThePosition) {
   Play(g, kCrossroads, false);
   g.XlPutStone(MAKEPOS(7, 6), Black);
   s.ClearTable();
-  const uint32_t check = g._hashCheck;
-  const int num = g._num;
+  const uint32_t check = g.HashCheck();
+  const int num = g.StoneCount();
   std::vector<uint8_t> line = {1, 2, 3};
   const VctResult tight = s.Solve(White, Limits(3, 50), &line);
   EXPECT_EQ(tight.verdict, VctVerdict::kUnknown);
   EXPECT_EQ(tight.move, PASS);
   EXPECT_TRUE(line.empty());
-  EXPECT_EQ(g._hashCheck, check);
-  EXPECT_EQ(g._num, num);
+  EXPECT_EQ(g.HashCheck(), check);
+  EXPECT_EQ(g.StoneCount(), num);
   EXPECT_EQ(test::CodesInconsistency(g), "");
   // Nothing of the cut search was kept as a refutation.
   EXPECT_EQ(s.Solve(White, Limits(3)).verdict, VctVerdict::kWin);
@@ -914,18 +914,18 @@ TEST(ThreatSpaceLimits, ASpentBudgetOrAStopGivesUnknownAndKeepsThePosition) {
   EXPECT_EQ(s.Solve(White, Limits(3)).verdict, VctVerdict::kUnknown);
   EXPECT_EQ(s.RootDefences(Black, Limits(3)).threat, VctVerdict::kUnknown);
   g.ClearStopRequest();
-  EXPECT_EQ(g._hashCheck, check);
+  EXPECT_EQ(g.HashCheck(), check);
   EXPECT_EQ(s.Solve(White, Limits(3)).verdict, VctVerdict::kWin);
   // A time-out ends even a question the table could answer.
-  g._time_out = 1;
+  g.SignalTimeOut();
   EXPECT_EQ(s.Solve(White, Limits(3)).verdict, VctVerdict::kUnknown);
-  g._time_out = 0;
-  EXPECT_EQ(g._hashCheck, check);
+  g.ClearTimeOutUnlessStopped();
+  EXPECT_EQ(g.HashCheck(), check);
 }
 
 TEST(ThreatSpaceLimits, AnEngineWithoutItsTablesGivesTheSameAnswer) {
   GameInfo bare;
-  ASSERT_EQ(bare._initialized, 0);
+  ASSERT_EQ(bare.Initialized(), 0);
   Lay(bare, kDoubleThree, White, true);
   ThreatSpaceSearch s(bare);
   const VctResult r = s.Solve(White, Limits(1));
@@ -938,8 +938,8 @@ TEST(ThreatSpaceLimits, BadInputIsRefusedAndLosesNothing) {
   ThreatSpaceSearch& s = Search();
   Lay(g, kDoubleThree, White, true);
   ASSERT_EQ(s.Solve(White, Limits(1)).verdict, VctVerdict::kWin);
-  const uint32_t check = g._hashCheck;
-  g._vc4_limit = 1234;
+  const uint32_t check = g.HashCheck();
+  g.SetVc4Limit(1234);
   VctLimits zeroNodes = Limits(1);
   zeroNodes.nodes = 0;
   VctLimits zeroFours = Limits(1);
@@ -961,13 +961,13 @@ TEST(ThreatSpaceLimits, BadInputIsRefusedAndLosesNothing) {
     EXPECT_TRUE(d.moves.empty());
     EXPECT_FALSE(d.complete);
   }
-  EXPECT_EQ(g._hashCheck, check);
-  EXPECT_EQ(g._vc4_limit, 1234u);
+  EXPECT_EQ(g.HashCheck(), check);
+  EXPECT_EQ(g.Vc4Limit(), 1234u);
   // The table still holds the win.
   const VctResult again = s.Solve(White, Limits(1));
   EXPECT_EQ(again.verdict, VctVerdict::kWin);
   EXPECT_LE(again.nodes, 2u);
-  EXPECT_EQ(g._vc4_limit, 1234u) << "the four-threat budget is the caller's again";
+  EXPECT_EQ(g.Vc4Limit(), 1234u) << "the four-threat budget is the caller's again";
 }
 
 }  // namespace

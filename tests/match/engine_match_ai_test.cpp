@@ -61,29 +61,29 @@ class EngineAiMatch : public ::testing::Test {
 
 TEST_F(EngineAiMatch, QuickAiOpensInTheCentreAndAnswersMoves) {
   Start(2, false);
-  ASSERT_EQ(engine._pos.num, 1);
-  EXPECT_EQ(engine._pos.pos[0], MAKEPOS(7, 7));
+  ASSERT_EQ(engine.Record().num, 1);
+  EXPECT_EQ(engine.Record().pos[0], MAKEPOS(7, 7));
   session.OnBoardTap(8, 8);
   for (int i = 0; i < 40; ++i) frames.Step(1.0 / 64);
-  ASSERT_EQ(engine._pos.num, 3);
-  EXPECT_EQ(engine._map[engine._pos.pos[2]], Black);
+  ASSERT_EQ(engine.Record().num, 3);
+  EXPECT_EQ(engine.MapCell(engine.Record().pos[2]), Black);
   EXPECT_TRUE(session.m_bIsMyTurn);
 }
 
 TEST_F(EngineAiMatch, SearchLevelAnswersThroughTheWatch) {
   Start(3, true);
   session.OnBoardTap(7, 7);
-  ASSERT_EQ(engine._pos.num, 1);
-  ASSERT_TRUE(StepUntil([&] { return engine._pos.num == 2; }));
+  ASSERT_EQ(engine.Record().num, 1);
+  ASSERT_TRUE(StepUntil([&] { return engine.Record().num == 2; }));
   EXPECT_TRUE(session.m_bIsMyTurn);
   EXPECT_FALSE(ai.Watching()) << "the AI timer stops once the move is placed";
   // The reply to the centre is one of its neighbours.
-  const int p = engine._pos.pos[1];
+  const int p = engine.Record().pos[1];
   EXPECT_LE(std::abs(POSX(p) - 7), 2);
   EXPECT_LE(std::abs(POSY(p) - 7), 2);
   // A second move is answered by the search proper.
   session.OnBoardTap(POSX(p) == 8 ? 6 : 8, 8);
-  ASSERT_TRUE(StepUntil([&] { return engine._pos.num == 4; }));
+  ASSERT_TRUE(StepUntil([&] { return engine.Record().num == 4; }));
   EXPECT_TRUE(log.Has("Searching... start"));
 }
 
@@ -101,7 +101,7 @@ TEST_F(EngineAiMatch, LeavingDuringTheSearchAppliesNothingAndStopsTheTimer) {
   EXPECT_FALSE(ai.Watching());
   EXPECT_FALSE(ai.Driver().WorkerRunning()) << "leaving waits for the worker";
   for (int i = 0; i < 100; ++i) frames.Step(0.033);
-  EXPECT_EQ(engine._pos.num, 1) << "no move lands after leaving";
+  EXPECT_EQ(engine.Record().num, 1) << "no move lands after leaving";
 }
 
 TEST_F(EngineAiMatch, RestartDuringTheSearchDropsItsAnswer) {
@@ -112,7 +112,7 @@ TEST_F(EngineAiMatch, RestartDuringTheSearchDropsItsAnswer) {
   session.restartCallBack();
   EXPECT_FALSE(ai.Driver().WorkerRunning());
   for (int i = 0; i < 100; ++i) frames.Step(0.033);
-  EXPECT_EQ(engine._pos.num, 0);
+  EXPECT_EQ(engine.Record().num, 0);
   EXPECT_FALSE(ai.Watching());
 }
 
@@ -120,9 +120,9 @@ TEST_F(EngineAiMatch, SearchLevelWithoutMemoryStillAnswers) {
   ai.Driver().SetTableAllocator([](size_t) -> void* { return nullptr; });
   Start(4, true);
   session.OnBoardTap(7, 7);
-  ASSERT_TRUE(StepUntil([&] { return engine._pos.num == 2; }, 200));
+  ASSERT_TRUE(StepUntil([&] { return engine.Record().num == 2; }, 200));
   EXPECT_TRUE(log.Has("Not enough memory."));
-  EXPECT_EQ(ai.Driver().SearchEngine()._initialized, 0);
+  EXPECT_EQ(ai.Driver().SearchEngine().Initialized(), 0);
 }
 
 }  // namespace

@@ -322,7 +322,7 @@ TEST_F(GamePageTest, AForbiddenMoveAtLevelThreeLosesTheMatch) {
   save.SetAILevelSource([] { return GameData::Instance().m_nAILevel; });
   save.ISForbid = 1;
   Open(kModeAI, 3);
-  ASSERT_TRUE(GameInfo::Instance().m_bIsForbid) << "the stored rule counts above level 2";
+  ASSERT_TRUE(GameInfo::Instance().IsForbid()) << "the stored rule counts above level 2";
   // White's answers are played for the AI before it finds its own; its late
   // answers are then dropped, as answers on the player's turn are.
   const int black[][2] = {{6, 7}, {8, 7}, {7, 6}, {7, 8}};
@@ -579,7 +579,7 @@ TEST_F(GamePageTest, AWholeMatchAgainstLevelZeroEndsOnItsResultsPanel) {
       for (int y = 7 - r; y <= 7 + r && !tapped; ++y)
         for (int x = 7 - r; x <= 7 + r && !tapped; ++x)
           if (x >= 0 && y >= 0 && x < 15 && y < 15 &&
-              GameInfo::Instance()._map[MAKEPOS(x, y)] == EmptyPoint) {
+              GameInfo::Instance().MapCell(MAKEPOS(x, y)) == EmptyPoint) {
             Tap(x, y);
             Confirm();
             tapped = true;
@@ -622,7 +622,7 @@ TEST_F(GamePageTest, AChallengeStageIsWonWithItsAnswerAndTheNextOneOpens) {
   // Black plays the answer; White (the search AI) blocks each four.
   for (size_t i = 0; i + 1 < answer.size() && !page->session().bGameOver; i += 2) {
     const int p = MAKEPOS(answer[i], answer[i + 1]);
-    if (GameInfo::Instance()._map[p] != EmptyPoint) break;  // White took this end
+    if (GameInfo::Instance().MapCell(p) != EmptyPoint) break;  // White took this end
     Tap(answer[i], answer[i + 1]);
     if (!page->session().bGameOver) {
       ASSERT_TRUE(WaitForAi());
@@ -630,8 +630,8 @@ TEST_F(GamePageTest, AChallengeStageIsWonWithItsAnswerAndTheNextOneOpens) {
   }
   // The final four's other end, when White blocked the one the answer names.
   for (int p = 0; p < 256 && !page->session().bGameOver; ++p)
-    if ((p & 15) < 15 && (p >> 4) < 15 && GameInfo::Instance()._map[p] == EmptyPoint &&
-        GameInfo::Instance()._layer3[Black][p] == FMP_5)
+    if ((p & 15) < 15 && (p >> 4) < 15 && GameInfo::Instance().MapCell(p) == EmptyPoint &&
+        GameInfo::Instance().PointCode(Black, p) == FMP_5)
       Tap(p & 15, p >> 4);
   ASSERT_TRUE(page->session().bGameOver);
   EXPECT_EQ(GameData::Instance().nIsWinner, kResultWin);

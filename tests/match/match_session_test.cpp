@@ -121,7 +121,7 @@ class Match : public ::testing::Test {
     // Frames of 1/64 s: exact in binary, so due times land on frames.
     for (int i = 0; i < static_cast<int>(seconds * 64 + 0.5); ++i) frames.Step(1.0 / 64);
   }
-  int Num() const { return engine._pos.num; }
+  int Num() const { return engine.Record().num; }
 
   testing::FrameDriver frames;
   std::shared_ptr<KvStore> store = KvStore::InMemory();
@@ -196,7 +196,7 @@ TEST_F(Match, ForbiddenMoveEndsOnlyWhereItIsJudged) {
     Wait(0.6);
     if (c.ends) {
       EXPECT_THAT(view.results, ElementsAre(kResultForbidden));
-      EXPECT_TRUE(engine.m_bIsPutForbid);
+      EXPECT_TRUE(engine.IsPutForbid());
       EXPECT_THAT(view.messages, ElementsAre(kTextForbiddenMove)) << "the player is told why";
     } else {
       EXPECT_TRUE(view.results.empty());
@@ -229,7 +229,7 @@ TEST_F(Match, ConfirmStepWaitsForTheButtonButNotForTheAi) {
   EXPECT_EQ(view.pendingAt, MAKEPOS(8, 8));
   session.sureChessInCallBack();
   EXPECT_EQ(Num(), 1);
-  EXPECT_EQ(engine._pos.pos[0], MAKEPOS(8, 8));
+  EXPECT_EQ(engine.Record().pos[0], MAKEPOS(8, 8));
   session.sureChessInCallBack();  // nothing pending any more
   EXPECT_EQ(Num(), 1);
   Wait(0.6);
@@ -302,7 +302,7 @@ TEST_F(Match, ChoosingWhiteRestartsAndTheAiOpensAtOnce) {
   EXPECT_FALSE(view.badgeBlack);
   ASSERT_EQ(ai.requests.size(), 1u);  // no delay
   ai.Answer(7, 7);
-  EXPECT_EQ(engine.cb_status[7][7], BLACK_CHESSMAN);
+  EXPECT_EQ(engine.QuickCell(7, 7), BLACK_CHESSMAN);
   EXPECT_TRUE(view.turnMine);
   EXPECT_FALSE(view.colourChoosers);
   // As White with one move on the board, choosing White again does nothing.
@@ -335,9 +335,9 @@ TEST_F(Match, UndoAgainstTheAiCostsACreditAndTakesTwoMoves) {
   EXPECT_EQ(Num(), 0);
   EXPECT_EQ(save.myMoveBack.Get(), 0);
   EXPECT_THAT(view.removed, ElementsAre(MAKEPOS(8, 8), MAKEPOS(7, 7)));
-  EXPECT_EQ(engine.cb_status[7][7], NO_CHESSMAN);
-  EXPECT_EQ(engine.cb_status[8][8], NO_CHESSMAN);
-  EXPECT_EQ(engine._map[MAKEPOS(7, 7)], EmptyPoint);
+  EXPECT_EQ(engine.QuickCell(7, 7), NO_CHESSMAN);
+  EXPECT_EQ(engine.QuickCell(8, 8), NO_CHESSMAN);
+  EXPECT_EQ(engine.MapCell(MAKEPOS(7, 7)), EmptyPoint);
   EXPECT_EQ(view.flagAt, -1);
 
   // Without credit: the video prompt, and a finished video gives one credit.
@@ -363,7 +363,7 @@ TEST_F(Match, UndoInTwoPlayerModeTakesOneMoveFree) {
   EXPECT_EQ(view.flagAt, MAKEPOS(8, 8));
   EXPECT_EQ(save.myMoveBack.Get(), 0);
   Tap(9, 9);  // Black again
-  EXPECT_EQ(engine._map[MAKEPOS(9, 9)], Black);
+  EXPECT_EQ(engine.MapCell(MAKEPOS(9, 9)), Black);
 }
 
 // --- Restart -------------------------------------------------------------------
@@ -499,9 +499,9 @@ TEST_F(Match, ChallengeLaysOutItsPositionAndKeepsIt) {
   session.SetChallengePosition({MAKEPOS(5, 7), MAKEPOS(0, 0), MAKEPOS(6, 7), MAKEPOS(0, 2),
                                 MAKEPOS(7, 5), MAKEPOS(0, 4), MAKEPOS(7, 6), MAKEPOS(0, 6)});
   session.initForGameType();
-  EXPECT_FALSE(engine.m_bIsForbid);
+  EXPECT_FALSE(engine.IsForbid());
   session.initForGameStart(true);
-  EXPECT_TRUE(engine.m_bIsForbid);  // the saved setting counts at level 4
+  EXPECT_TRUE(engine.IsForbid());  // the saved setting counts at level 4
   EXPECT_EQ(session.m_nEndGameInitCount, 8);
   EXPECT_EQ(Num(), 8);
   EXPECT_TRUE(ai.requests.empty());  // laying out asks nothing of the AI

@@ -56,9 +56,9 @@ TEST(LogisticFit, RecoversTheModelTheResultsWereDrawnFrom) {
 class LeafSamples : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_.m_bIsForbid = false;
+    g_.SetForbid(false);
     g_.XlInitialize();
-    ASSERT_TRUE(g_._initialized);
+    ASSERT_TRUE(g_.Initialized());
   }
   GameInfo g_;
 };
@@ -90,8 +90,8 @@ TEST_F(LeafSamples, KeepOnlyQuietPositionsLabelledForTheSideToMove) {
     EXPECT_EQ(s.stones, position.num);
     const int side = getSIDE(position.num);
     for (int code = 0; code < kPointCodes; ++code) {
-      EXPECT_EQ(s.own[code], g_._att[side][code]);
-      EXPECT_EQ(s.their[code], g_._att[OPP(side)][code]);
+      EXPECT_EQ(s.own[code], g_.CodeCount(side, code));
+      EXPECT_EQ(s.their[code], g_.CodeCount(OPP(side), code));
     }
     const std::vector<double> row = Features(s, {FMP_2, FMP_3});
     EXPECT_EQ(row, (std::vector<double>{double(s.own[FMP_2]), double(s.own[FMP_3]),

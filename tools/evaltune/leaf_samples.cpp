@@ -10,12 +10,12 @@ bool QuietSample(GameInfo& g, const POSFORMAT& position, int winner, LeafSample*
   if (g.HasWinningPoint(side) || g.HasWinningPoint(opp)) return false;
   // The budget of the search's own question at a node.
   for (const int attacker : {side, opp}) {
-    g._vc4_limit = PvsSearch::kNodeVc4Nodes;
+    g.SetVc4Limit(PvsSearch::kNodeVc4Nodes);
     if (IsProvenWin(g.QVC4(attacker, nullptr))) return false;
   }
   for (int code = 0; code < kPointCodes; ++code) {
-    out->own[code] = g._att[side][code];
-    out->their[code] = g._att[opp][code];
+    out->own[code] = g.CodeCount(side, code);
+    out->their[code] = g.CodeCount(opp, code);
   }
   out->result = winner == kNoWinner ? 0.5 : winner == side ? 1.0 : 0.0;
   out->stones = position.num;

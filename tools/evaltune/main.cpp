@@ -133,7 +133,7 @@ int Run(int argc, char** argv) {
   SetEngineLogSink([](const std::string&) {});
   GameInfo g;
   g.XlInitialize();
-  if (!g._initialized) {
+  if (!g.Initialized()) {
     std::fputs("gomoku-evaltune: no memory for the engine's tables\n", stderr);
     return 1;
   }
