@@ -23,8 +23,18 @@ bool IsWebAddress(const std::string& url) {
 }
 
 bool DesktopSystem::OpenUrl(const std::string& url, std::string* why) {
+  std::string reason;
+  const bool opened = Open(url, reason);
+  if (!opened) {
+    if (why) *why = reason;
+    if (auto failed = onOpenFailed) failed(url, reason);
+  }
+  return opened;
+}
+
+bool DesktopSystem::Open(const std::string& url, std::string& why) {
   if (!IsWebAddress(url)) {
-    if (why) *why = "not a web address: " + url;
+    why = "not a web address: " + url;
     return false;
   }
   // The address is one argument of xdg-open; no shell ever reads it.
@@ -33,7 +43,7 @@ bool DesktopSystem::OpenUrl(const std::string& url, std::string* why) {
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
   if (rc != 0) {
-    if (why) *why = std::string("xdg-open could not be started: ") + std::strerror(rc);
+    why = std::string("xdg-open could not be started: ") + std::strerror(rc);
     return false;
   }
   // xdg-open hands the address to the browser and exits; reap it off the frame thread.

@@ -3,6 +3,7 @@
 // desktop implementation; tests use a double that records the addresses.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace gomoku {
@@ -18,11 +19,18 @@ class SystemServices {
 };
 
 // The desktop: xdg-open for the browser (started directly, never through a
-// shell), the machine's interfaces for reachability.
+// shell), the machine's interfaces for reachability. An address that cannot be
+// opened is also handed to onOpenFailed, so the game tells the player whoever
+// asked for it.
 class DesktopSystem final : public SystemServices {
  public:
   bool OpenUrl(const std::string& url, std::string* why = nullptr) override;
+  // The address and why it did not open (no xdg-open, not a web address).
+  std::function<void(const std::string& url, const std::string& why)> onOpenFailed;
   bool NetworkReachable() const override;
+
+ private:
+  bool Open(const std::string& url, std::string& why);
 };
 
 // True for "http://..." and "https://..." addresses without control characters.
