@@ -8,7 +8,7 @@ out=${1:-$root/docs/screenshots}
 # GOMOKU_GAME names another build of the game to use.
 game=${GOMOKU_GAME:-}
 if [ -z "$game" ]; then
-  "$root/scripts/setup.sh" release >/dev/null
+  "$root/scripts/setup.sh" release gomoku >/dev/null
   game="$root/build/release/apps/gomoku/gomoku"
 fi
 mkdir -p "$out"
