@@ -45,9 +45,11 @@ namespace fs = std::filesystem;
 // Frames drawn before a screenshot is taken: pages open, art and text load.
 constexpr int kScreenshotFrame = 6;
 
+// A folder of page templates; whether the first page's is there is checked
+// when it opens, so a missing one is named rather than the folder passed by.
 bool HasTemplates(const fs::path& dir) {
   std::error_code ec;
-  return fs::is_regular_file(dir / "UI" / "HomePage.json", ec);
+  return fs::is_directory(dir / "UI", ec) && fs::is_directory(dir / "Prefebs", ec);
 }
 
 // Presses a button with the mouse, through SDL's event queue, as a player would.
@@ -344,6 +346,7 @@ void GameApp::Step(float dt) {
   const Vec2 pixels = p.window.WindowPixelSize();
   if (pixels.x != p.ui->services().screen.x || pixels.y != p.ui->services().screen.y)
     p.ui->SetScreenSize(pixels);
+  p.system.Poll();
   p.delayHost.Frame(Clock::Real().Seconds());
   p.scene.Update(dt);
   if (options_.selfTestQuit) {

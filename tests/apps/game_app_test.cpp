@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "persistence/player_prefs.h"
 #include "platform/game_window.h"
 #include "platform/node.h"
 #include "platform/renderer.h"
@@ -162,12 +164,13 @@ TEST_F(GameAppTest, StackedDialogsKeepEveryTitleInSight) {
 }
 
 TEST_F(GameAppTest, TheBackKeyAsksOnceAndAgainClosesTheQuestion) {
-  Start();
+  Start(1920, 1080);  // a landscape window, where the question once overflowed
   Frames(1);
   PressKey(SDLK_ESCAPE);
   Frames(1);
   ASSERT_EQ(Dialogs().size(), 1u);
   EXPECT_EQ(Text(Dialogs()[0], "bg/text_prompt"), "退出游戏？");
+  ExpectDialogOnScreen(Dialogs()[0], "1920x1080");
   PressKey(SDLK_ESCAPE);
   Frames(2);
   EXPECT_TRUE(Dialogs().empty());
@@ -212,22 +215,44 @@ TEST_F(GameAppTest, AStoreThatCannotBeKeptIsToldInChineseAndLogged) {
       << "the moved file is kept beside the fresh store";
 }
 
-TEST_F(GameAppTest, ABrowserThatCannotStartIsSaid) {
+TEST_F(GameAppTest, ASettingsLinkWithoutABrowserIsSaid) {
+  std::ofstream(File("settings.json")) << R"({"infoHost": "https://example.org"})";
   Start();
   Frames(1);
+  ASSERT_TRUE(app_->ui().GetUI("SettingPage"));
+  auto* link = app_->ui().node().FindAs<Button>("SettingPage/bg/btn_service");
+  ASSERT_TRUE(link);
   const char* old = std::getenv("PATH");
   const std::string saved = old ? old : "";
   setenv("PATH", File("no-programs-here").c_str(), 1);
-  std::string why;
-  const bool opened = app_->ui().services().system->OpenUrl("https://example.org/info/", &why);
+  link->Click();
   setenv("PATH", saved.c_str(), 1);
-  EXPECT_FALSE(opened);
-  EXPECT_NE(why.find("xdg-open"), std::string::npos) << why;
+  Frames(1);
   ASSERT_EQ(Dialogs().size(), 1u);
   EXPECT_EQ(Text(Dialogs()[0], "bg/text_prompt"), "无法打开浏览器，请手动访问以下网址");
-  EXPECT_EQ(Text(Dialogs()[0], "bg/text_netPrompt"), "https://example.org/info/");
+  EXPECT_EQ(Text(Dialogs()[0], "bg/text_netPrompt"), "https://example.org/info/services.html");
   app_.reset();
   EXPECT_NE(Log().find("browser: xdg-open could not be started"), std::string::npos) << Log();
+}
+
+TEST_F(GameAppTest, AFailedWriteIsToldInChineseAndLogged) {
+  Start();
+  Frames(1);
+  ASSERT_TRUE(Dialogs().empty());
+  // Another connection holds the store's write lock past its busy wait, as a
+  // full disk or a lost file would fail the write.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File("prefs.sqlite3").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  PlayerPrefs::SetInt("qx_wzq_bgm", 0);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  Frames(1);
+  ASSERT_EQ(Dialogs().size(), 1u);
+  EXPECT_EQ(Text(Dialogs()[0], "bg/text_prompt"), "保存设置失败，刚才的更改可能不会保留");
+  EXPECT_FALSE(HasLatinLetters(Text(Dialogs()[0], "bg/text_netPrompt")));
+  app_.reset();
+  EXPECT_NE(Log().find("store: "), std::string::npos) << Log();
 }
 
 TEST_F(GameAppTest, DebugLinesOfThePagesGoToTheLogNotTheTerminal) {
