@@ -15,7 +15,9 @@
 // onBack; closing the window calls onQuitRequested.
 //
 // Offscreen (Options::offscreen) uses SDL's offscreen video driver and a
-// software renderer: no display needed, for tests and screenshots.
+// software renderer: no display needed, for tests and screenshots. Otherwise
+// only a real display counts (DisplayAvailable), and a window opened without
+// a size fits the screen's usable area (FitSize).
 // Frame thread only (the thread that opened the window).
 #pragma once
 
