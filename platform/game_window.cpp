@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace gomoku {
 
@@ -20,6 +21,11 @@ constexpr double kVsyncWaitedAtLeast = 0.002;
 
 void SetProblem(std::string* problem, std::string text) {
   if (problem) *problem = std::move(text);
+}
+
+// SDL's drivers that show nothing: it falls back to them when no display opens.
+bool ShowsNothing(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 template <typename F>
@@ -44,8 +50,26 @@ bool GameWindow::DisplayAvailable(std::string* why) {
     SetProblem(why, std::string("no video: ") + SDL_GetError());
     return false;
   }
+  // A DISPLAY that names no display leaves SDL on a driver that shows nothing.
+  const char* current = SDL_GetCurrentVideoDriver();
+  const bool shows = !ShowsNothing(current);
+  if (!shows) {
+    const char* display = SDL_getenv("DISPLAY");
+    SetProblem(why, std::string("no display opened") +
+                        (display && *display ? std::string(" at DISPLAY=") + display : "") +
+                        ": SDL fell back to its \"" + current + "\" driver, which shows nothing");
+  }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  return shows;
+}
+
+Vec2 GameWindow::FitSize(Vec2 preferred, Vec2 usable) {
+  // What the usable area leaves for the window's inside, past its title bar
+  // and frame.
+  const float room_w = usable.x - kFrameMargin, room_h = usable.y - kTitleMargin;
+  const float shrink = std::min({1.0f, room_w / preferred.x, room_h / preferred.y});
+  const float s = std::max(shrink, kSmallestWindow / preferred.y);
+  return {std::round(preferred.x * s), std::round(preferred.y * s)};
 }
 
 bool GameWindow::Open(const Options& options, std::string* problem) {
@@ -68,14 +92,29 @@ bool GameWindow::Open(const Options& options, std::string* problem) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return fail(std::string("cannot start SDL video: ") + SDL_GetError());
   sdl_started_ = true;
+  if (!options.offscreen && ShowsNothing(SDL_GetCurrentVideoDriver()))
+    return fail(std::string("no display opened: SDL fell back to its \"") +
+                SDL_GetCurrentVideoDriver() + "\" driver, which shows nothing");
   if (TTF_Init() != 0) return fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
   ttf_started_ = true;
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
     return fail(std::string("cannot start SDL_image for PNG: ") + IMG_GetError());
   img_started_ = true;
 
+  int width = options.width, height = options.height;
+  if (width <= 0 || height <= 0) {
+    // The page's shape at its preferred size, smaller where the screen's
+    // usable area (without panels and docks) is smaller.
+    Vec2 size = kPreferredSize;
+    SDL_Rect usable{};
+    if (!options.offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+        usable.h > 0)
+      size = FitSize(kPreferredSize, {static_cast<float>(usable.w), static_cast<float>(usable.h)});
+    width = static_cast<int>(size.x);
+    height = static_cast<int>(size.y);
+  }
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(1, options.width), std::max(1, options.height),
+                             std::max(1, width), std::max(1, height),
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return fail(std::string("cannot open the window: ") + SDL_GetError());
   if (!options.offscreen)

@@ -15,7 +15,9 @@
 // onBack; closing the window calls onQuitRequested.
 //
 // Offscreen (Options::offscreen) uses SDL's offscreen video driver and a
-// software renderer: no display needed, for tests and screenshots.
+// software renderer: no display needed, for tests and screenshots. Otherwise
+// only a real display counts (DisplayAvailable), and a window opened without
+// a size fits the screen's usable area (FitSize).
 // Frame thread only (the thread that opened the window).
 #pragma once
 
@@ -34,7 +36,8 @@ class GameWindow {
  public:
   struct Options {
     std::string title;
-    int width = 540, height = 960;  // window units
+    // Window units; 0: kPreferredSize, made smaller to fit the display.
+    int width = 0, height = 0;
     bool offscreen = false;
     std::string data_dir;   // holds art/<name>.png
     std::string font_file;  // the text's font
@@ -45,8 +48,19 @@ class GameWindow {
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
-  // Whether a window can be opened here at all; when not, why says so in a line.
+  // The window's size when none is given: the page's shape, 540 x 960.
+  static constexpr Vec2 kPreferredSize{540, 960};
+  // Room the usable area keeps for the window's title bar, and for its frame.
+  static constexpr float kTitleMargin = 64, kFrameMargin = 16;
+  // The least height the window is made, however small the screen.
+  static constexpr float kSmallestWindow = 320;
+
+  // Whether a window can be opened here at all: a display opened, not one
+  // of SDL's drivers that show nothing. When not, why says so in a line.
   static bool DisplayAvailable(std::string* why);
+  // preferred shrunk, keeping its shape, until it fits usable (a screen's
+  // area without panels, in window units) with its title bar and frame.
+  static Vec2 FitSize(Vec2 preferred, Vec2 usable);
 
   // Starts SDL video, SDL_ttf and SDL_image and opens the window (resizable,
   // HiDPI). False, with problem set and nothing left open, when it cannot.

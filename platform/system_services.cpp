@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,8 +24,31 @@ bool IsWebAddress(const std::string& url) {
 }
 
 bool DesktopSystem::OpenUrl(const std::string& url, std::string* why) {
+  std::string reason;
+  const bool opened = Open(url, reason);
+  if (!opened) {
+    if (why) *why = reason;
+    Failed(url, reason);
+  }
+  return opened;
+}
+
+void DesktopSystem::Failed(const std::string& url, const std::string& why) {
+  if (auto failed = onOpenFailed) failed(url, why);
+}
+
+void DesktopSystem::Poll() {
+  std::vector<std::pair<std::string, std::string>> runs;
+  {
+    std::lock_guard<std::mutex> lock(failures_->mutex);
+    runs.swap(failures_->runs);
+  }
+  for (const auto& [url, why] : runs) Failed(url, why);
+}
+
+bool DesktopSystem::Open(const std::string& url, std::string& why) {
   if (!IsWebAddress(url)) {
-    if (why) *why = "not a web address: " + url;
+    why = "not a web address: " + url;
     return false;
   }
   // The address is one argument of xdg-open; no shell ever reads it.
@@ -33,13 +57,22 @@ bool DesktopSystem::OpenUrl(const std::string& url, std::string* why) {
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
   if (rc != 0) {
-    if (why) *why = std::string("xdg-open could not be started: ") + std::strerror(rc);
+    why = std::string("xdg-open could not be started: ") + std::strerror(rc);
     return false;
   }
-  // xdg-open hands the address to the browser and exits; reap it off the frame thread.
-  std::thread([pid] {
+  // xdg-open hands the address to the browser and exits; reap it off the
+  // frame thread. A failure status means it found nothing to open it with.
+  std::thread([pid, url, failures = failures_] {
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (waitpid(pid, &status, 0) != pid) return;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    const std::string why = WIFEXITED(status)
+                                ? "xdg-open could not open it (exit status " +
+                                      std::to_string(WEXITSTATUS(status)) +
+                                      (WEXITSTATUS(status) == 3 ? ": no browser found" : "") + ")"
+                                : std::string("xdg-open ended before opening it");
+    std::lock_guard<std::mutex> lock(failures->mutex);
+    failures->runs.emplace_back(url, why);
   }).detach();
   return true;
 }

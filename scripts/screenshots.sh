@@ -8,7 +8,7 @@ out=${1:-$root/docs/screenshots}
 # GOMOKU_GAME names another build of the game to use.
 game=${GOMOKU_GAME:-}
 if [ -z "$game" ]; then
-  "$root/scripts/setup.sh" release >/dev/null
+  "$root/scripts/setup.sh" release gomoku >/dev/null
   game="$root/build/release/apps/gomoku/gomoku"
 fi
 mkdir -p "$out"
@@ -36,9 +36,9 @@ shots=(
   "level-choose|LevelChoose|"
   "match-vs-ai|LevelChoose|LevelChoose/btn_level_3|"
   "match-forbidden-marks||$local_game $forbid|$mid_game"
-  "match-board-1|ShopPage|$(use_board 1) $local_game|$mid_game"
-  "match-board-2|ShopPage|$(use_board 2) $local_game|$mid_game"
-  "match-board-3|ShopPage|$(use_board 3) $local_game|$mid_game"
+  "match-board-1|ShopPage|$(use_board 1) $local_game $forbid|$mid_game"
+  "match-board-2|ShopPage|$(use_board 2) $local_game $forbid|$mid_game"
+  "match-board-3|ShopPage|$(use_board 3) $local_game $forbid|$mid_game"
   "results-two-players||$local_game|7,7 7,8 8,7 8,8 9,7 9,8 10,7 10,8 11,7|4"
   "forbidden-move-rules|ForbidInfoPage|"
   "challenge-levels|ChallengeChoose|"

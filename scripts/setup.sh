@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of debian-packages.txt that are missing
-# (with sudo when not root), then configures and builds one CMake preset.
-# Usage: scripts/setup.sh PRESET
+# (with sudo when not root), then configures and builds one CMake preset:
+# every target, or only the targets named (and what they need).
+# Usage: scripts/setup.sh PRESET [TARGET...]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 preset=${1:?preset}
+shift
+targets=("$@")
+step() { echo "setup: $*" >&2; }
 
 missing=()
 while read -r pkg; do
@@ -15,8 +19,9 @@ while read -r pkg; do
   fi
 done < "$root/debian-packages.txt"
 
+step "checking the Debian packages"
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
+  step "installing ${missing[*]}"
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
@@ -24,5 +29,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cd "$root"
+step "configuring the $preset build"
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+if [ ${#targets[@]} -gt 0 ]; then
+  step "building ${targets[*]} ($preset); the first build takes a few minutes"
+  cmake --build --preset "$preset" -j "$(nproc)" --target "${targets[@]}"
+else
+  step "building everything ($preset); the first build takes a few minutes"
+  cmake --build --preset "$preset" -j "$(nproc)"
+fi
+step "built"

@@ -1,5 +1,6 @@
 #include "shell/prompt_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "shell/ui_manager.h"
@@ -24,6 +25,22 @@ void UI_PromptDialog::Start() {
   input = dynamic_cast<InputField*>(Find("bg/InputField"));
   m_sprBg = Find("bg");
   if (input) input->onEndEdit = [this](const std::string& text) { str_input = text; };
+  StepBelowOpenDialogs();
+}
+
+void UI_PromptDialog::StepBelowOpenDialogs() {
+  const Node* layer = node().parent();
+  if (!m_sprBg || !layer) return;
+  int below = 0;
+  for (const auto& page : layer->children()) {
+    if (page.get() == &node() || page->IsDestroyed()) continue;
+    if (page->GetBehaviour<UI_PromptDialog>()) ++below;
+  }
+  // Each dialog opened over others sits lower by a title plate's height, so
+  // the title of every dialog under it stays in sight; all stay on the canvas.
+  const float lowest = node().rect.h - m_sprBg->rect.h - kStackMargin;
+  m_sprBg->rect.y = std::min(m_sprBg->rect.y + kStackStep * static_cast<float>(below),
+                             std::max(m_sprBg->rect.y, lowest));
 }
 
 void UI_PromptDialog::Close() {
@@ -32,7 +49,7 @@ void UI_PromptDialog::Close() {
 }
 
 void UI_PromptDialog::ScalePanelOnWideScreen() {
-  if (m_sprBg && IsWideScreen(services().screen.x)) m_sprBg->scale = 1.3f;
+  if (m_sprBg && IsWideScreen(ui().getCanvasWidth())) m_sprBg->scale = 1.3f;
 }
 
 void UI_PromptDialog::setEvent(const std::string& strPrompt, int nType, std::function<void()> sure,

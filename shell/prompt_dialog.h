@@ -10,7 +10,8 @@
 //
 // Confirm stores the committed input in GameSave.strDialogGetString (when not
 // empty) and calls goSure; cancel, close and OK call goCancle. Each closes the
-// dialog. Instance is the newest open dialog.
+// dialog. Instance is the newest open dialog. A dialog opened over other
+// open dialogs sits lower, so each one's title stays in sight.
 #pragma once
 
 #include <functional>
@@ -25,7 +26,9 @@ class UI_PromptDialog : public Page {
   static constexpr const char* kName = "UI_PromptDialog";
   static UI_PromptDialog* Instance;
 
-  // The wide-screen rules: the screen width (pixels) over 750 above 1.4.
+  // The wide-screen rules: the width of the canvas the page sees (layout
+  // units, UIManager::getCanvasWidth) over 750 above 1.4. The window's pixels
+  // never count: the canvas is already scaled to fit them.
   static bool IsWideScreen(float screen_width) { return screen_width / 750.0f > 1.4f; }
 
   explicit UI_PromptDialog(const PageContext& context);
@@ -56,7 +59,12 @@ class UI_PromptDialog : public Page {
   std::string str_input;
 
  private:
+  // A dialog over other open dialogs: how much lower each one more puts its
+  // panel, and the least room kept below the lowest.
+  static constexpr float kStackStep = 130, kStackMargin = 40;
+
   void ScalePanelOnWideScreen();
+  void StepBelowOpenDialogs();
 };
 
 }  // namespace gomoku

@@ -132,7 +132,9 @@ void UIManager::showMessage(const std::string& strMessage, int nType, std::funct
                             std::function<void()> cancle, float timeLimit, bool bTimeLimitShow) {
   Node* page = GetUI(UI_PromptDialog::kName, 1);
   if (!page) return;
-  const float width = services_.screen.x;
+  // The page sees the canvas, letterboxed into the window: its width is the
+  // screen the rule compares, so a large window never scales past the canvas.
+  const float width = getCanvasWidth();
   if (UI_PromptDialog::IsWideScreen(width)) page->scale = width / 750.0f - 0.4f;
   if (auto* dialog = page->GetBehaviour<UI_PromptDialog>())
     dialog->setEvent(strMessage, nType, std::move(sure), std::move(cancle), timeLimit,
@@ -142,7 +144,7 @@ void UIManager::showMessage(const std::string& strMessage, int nType, std::funct
 void UIManager::showMessage(const std::string& strMessage, const std::string& strMessage2) {
   Node* page = GetUI(UI_PromptDialog::kName, 1);
   if (!page) return;
-  const float width = services_.screen.x;
+  const float width = getCanvasWidth();
   if (UI_PromptDialog::IsWideScreen(width)) page->scale = width / 750.0f - 0.2f;
   if (auto* dialog = page->GetBehaviour<UI_PromptDialog>())
     dialog->setEvent(strMessage, strMessage2);

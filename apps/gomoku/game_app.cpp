@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/game_window.h"
 #include "platform/kv_store.h"
+#include "platform/line_stream.h"
 #include "platform/log_file.h"
 #include "platform/scene.h"
 #include "platform/sdl_audio.h"
@@ -45,9 +46,11 @@ namespace fs = std::filesystem;
 // Frames drawn before a screenshot is taken: pages open, art and text load.
 constexpr int kScreenshotFrame = 6;
 
+// A folder of page templates; whether the first page's is there is checked
+// when it opens, so a missing one is named rather than the folder passed by.
 bool HasTemplates(const fs::path& dir) {
   std::error_code ec;
-  return fs::is_regular_file(dir / "UI" / "HomePage.json", ec);
+  return fs::is_directory(dir / "UI", ec) && fs::is_directory(dir / "Prefebs", ec);
 }
 
 // Presses a button with the mouse, through SDL's event queue, as a player would.
@@ -96,6 +99,11 @@ std::string FindDataDir(const GameOptions& options) {
 // Everything the game holds while it runs, in the order it is built (and
 // torn down in reverse): the scene's pages go before what they reach.
 struct GameApp::Parts {
+  std::shared_ptr<LogFile> log;
+  bool verbose = false;
+  // std::clog while the game runs: the pages' and the host's debug lines.
+  std::unique_ptr<LineStream> debugLines;
+  std::streambuf* oldClog = nullptr;
   std::string data;
   AppSettings settings;
   std::shared_ptr<KvStore> store;
@@ -122,7 +130,17 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
   if (parts_) PlayerPrefs::Save();
+  // The store outlives the window (PlayerPrefs holds it): it tells no page any more.
+  if (parts_ && parts_->store) parts_->store->SetWriteFailureHandler(nullptr);
   SetEngineLogSink({});
+  if (parts_ && parts_->debugLines) {
+    std::clog.rdbuf(parts_->oldClog);
+    parts_->debugLines->Flush();
+  }
+}
+
+void GameApp::Log(const std::string& line) {
+  if (parts_ && parts_->log) parts_->log->Line(line);
 }
 
 GameWindow& GameApp::window() { return parts_->window; }
@@ -136,14 +154,23 @@ bool GameApp::Start(std::string* why) {
 
   // 1. The log, data, settings, the store.
   std::string log_why;
-  std::shared_ptr<LogFile> log =
-      options_.log.empty() ? nullptr : LogFile::Open(options_.log, &log_why);
-  if (!options_.log.empty() && !log) std::cerr << "gomoku: no log file: " << log_why << "\n";
-  const bool verbose = options_.verbose;
-  SetEngineLogSink([log, verbose](const std::string& line) {
+  p.log = options_.log.empty() ? nullptr : LogFile::Open(options_.log, &log_why);
+  if (!options_.log.empty() && !p.log) std::cerr << "gomoku: no log file: " << log_why << "\n";
+  p.verbose = options_.verbose;
+  auto toLog = [log = p.log, verbose = p.verbose](const std::string& line) {
     if (log) log->Line(line);
     if (verbose) std::fprintf(stderr, "%s\n", line.c_str());
-  });
+  };
+  SetEngineLogSink(toLog);
+  // Debug lines of the pages and the host go the same way (to the terminal
+  // as well when there is no log file); the game's own messages to the
+  // player's terminal use std::cerr.
+  p.debugLines = std::make_unique<LineStream>(
+      [toLog, toTerminal = !p.log && !p.verbose](const std::string& line) {
+        toLog(line);
+        if (toTerminal) std::fprintf(stderr, "%s\n", line.c_str());
+      });
+  p.oldClog = std::clog.rdbuf(p.debugLines.get());
   p.data = FindDataDir(options_);
   if (p.data.empty()) {
     *why =
@@ -156,7 +183,10 @@ bool GameApp::Start(std::string* why) {
   for (const std::string& problem : problems) std::cerr << "gomoku: " << problem << "\n";
   p.store = KvStore::Open(options_.prefs);
   p.storeProblem = p.store->LastProblem();
-  if (!p.storeProblem.empty()) std::cerr << "gomoku: " << p.storeProblem << "\n";
+  if (!p.storeProblem.empty()) {
+    std::cerr << "gomoku: " << p.storeProblem << "\n";
+    Log("store: " + p.storeProblem);
+  }
   PlayerPrefs::Use(p.store);
   GameSave::SetAppVersion(p.settings.appVersion);
   GameSave& save = GameSave::Instance();
@@ -176,11 +206,16 @@ bool GameApp::Start(std::string* why) {
     *why = "the window could not be opened: " + window_why;
     return false;
   }
+  const Vec2 opened = p.window.WindowPixelSize();
+  Log("window: " + std::to_string(static_cast<int>(opened.x)) + "x" +
+      std::to_string(static_cast<int>(opened.y)) + " pixels");
   std::string audio_why;
   p.audioOut =
       options_.offscreen ? std::make_unique<SilentAudio>() : SdlAudio::Open(p.data, &audio_why);
-  if (!options_.offscreen && p.audioOut->IsSilent())
-    std::cerr << "gomoku: no sound: " << audio_why << "\n";
+  if (!options_.offscreen && p.audioOut->IsSilent()) {
+    std::cerr << "gomoku: " << audio_why << "\n";
+    Log(audio_why);
+  }
 
   // 3. The pages and what they reach.
   p.templates = std::make_unique<TemplateLibrary>(p.data);
@@ -205,7 +240,23 @@ bool GameApp::Start(std::string* why) {
 
   p.host.moreGamesUrl = p.settings.moreGamesUrl;
   p.host.openUrl = [&p](const std::string& url) { p.system.OpenUrl(url); };
+  // Every address the game opens goes through p.system (the settings page's
+  // links, the page of more games): a browser that cannot start is said.
+  p.system.onOpenFailed = [this, &ui](const std::string& url, const std::string& reason) {
+    Log("browser: " + reason);
+    ui.showMessage("无法打开浏览器，请手动访问以下网址", url);
+  };
   p.host.confirm = [&ui](const std::string& question, std::function<void()> yes) {
+    // The back key again while its question is open closes it, as on a phone,
+    // instead of stacking a second one.
+    for (Node* page : ui.OpenPages(UI_PromptDialog::kName)) {
+      auto* dialog = page->GetBehaviour<UI_PromptDialog>();
+      if (dialog && !dialog->IsClosed() && dialog->text_prompt &&
+          dialog->text_prompt->text == question) {
+        dialog->OnCancel();
+        return;
+      }
+    }
     ui.showMessage(question, 0, std::move(yes), nullptr, 0, true);
   };
   p.host.quit = [&p] { p.running = false; };
@@ -216,10 +267,27 @@ bool GameApp::Start(std::string* why) {
   p.window.onQuitRequested = [&p] { p.running = false; };
 
   ui.Start();
-  if (!p.storeProblem.empty() && (p.store->IsInMemory() || p.store->IsReadOnly()))
-    ui.showMessage("您的设置和进度本次无法保存", p.storeProblem);
-  p.store->SetWriteFailureHandler([&ui](const std::string& reason) {
-    ui.showMessage("保存设置失败，刚才的更改可能不会保留", reason);
+  if (ui.OpenPages(ui.firstPage).empty()) {
+    *why = "the first page " + ui.firstPage + " could not be opened: " +
+           (ui.lastTemplateProblem.empty()
+                ? "its template UI/" + ui.firstPage + ".json is missing from " + p.data
+                : ui.lastTemplateProblem);
+    return false;
+  }
+  // The player reads a Chinese sentence that fits the dialog; the store's own
+  // words are in the log (and on the terminal, above).
+  if (!p.storeProblem.empty()) {
+    if (p.store->IsInMemory() || p.store->IsReadOnly()) {
+      ui.showMessage("您的设置和进度本次无法保存", "设置文件无法写入，详情已记入日志");
+    } else {
+      ui.showMessage("之前的设置文件无法读取，已另存，进度从头开始",
+                     "旧文件已改名留在原处，详情已记入日志");
+    }
+  }
+  p.store->SetWriteFailureHandler([this, &ui](const std::string& reason) {
+    Log("store: " + reason);
+    ui.showMessage("保存设置失败，刚才的更改可能不会保留",
+                   "磁盘已满或文件无法写入，详情已记入日志");
   });
   if (!options_.page.empty() && !ui.GetUI(options_.page)) {
     std::cerr << "gomoku: no page " << options_.page
@@ -264,6 +332,7 @@ void GameApp::Step(float dt) {
   const Vec2 pixels = p.window.WindowPixelSize();
   if (pixels.x != p.ui->services().screen.x || pixels.y != p.ui->services().screen.y)
     p.ui->SetScreenSize(pixels);
+  p.system.Poll();
   p.delayHost.Frame(Clock::Real().Seconds());
   p.scene.Update(dt);
   if (options_.selfTestQuit) {

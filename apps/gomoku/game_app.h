@@ -19,7 +19,7 @@ struct GameOptions {
   std::string log;       // the log file; empty: none
   bool verbose = false;  // the engine's log lines also on the terminal
   bool offscreen = false;
-  int width = 540, height = 960;
+  int width = 0, height = 0;        // the window's size; 0: fitted to the display
   std::string screenshot;           // save a PNG after the first frames, then quit
   double wait = 0;                  // seconds of play before the screenshot
   std::string page;                 // open this page after start-up
@@ -65,6 +65,8 @@ class GameApp {
 
  private:
   struct Parts;
+  // A line in the log file (when there is one).
+  void Log(const std::string& line);
   void Step(float dt);
   void PlayMoves(const std::string& moves);
 

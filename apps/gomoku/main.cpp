@@ -1,28 +1,6 @@
 // gomoku: the game. It opens in a desktop window on its home page; on a
 // machine without a display it says so and plays a match in the terminal.
-//
-//   gomoku [--prefs FILE] [--settings FILE] [--data DIR] [--window WxH]
-//          [--offscreen] [--screenshot FILE] [--page NAME] [--click PATH]...
-//          [--frames N] [--terminal [--ai LEVEL] [--white]]
-//     --prefs FILE       the settings and progress store (default: the user's
-//                        data directory, $XDG_DATA_HOME/gomoku/prefs.sqlite3)
-//     --settings FILE    the deployment settings (default:
-//                        $XDG_CONFIG_HOME/gomoku/settings.json)
-//     --data DIR         the game's data folder (default: found beside the program)
-//     --log FILE         the log file (default: $XDG_STATE_HOME/gomoku/gomoku.log)
-//     --verbose          the engine's log lines on the terminal too
-//     --window WxH       the window's size (default 540x960)
-//     --offscreen        draw without a display (SDL's offscreen driver)
-//     --screenshot FILE  save a PNG of the window after the first frames, then quit
-//     --wait SECONDS     play that long before the screenshot
-//     --page NAME        open that page after start-up ("SettingPage", ...)
-//     --click PATH       then press that button ("ShopPage/bg/btn_show_board")
-//     --moves "X,Y ..."  then play those points on the open board
-//     --frames N         quit after N frames
-//     --self-test-quit   press Escape, then confirm the quit with the mouse
-//     --terminal         the terminal match, a debugging aid:
-//       --ai LEVEL       against the AI at level 0..4 (default: two players)
-//       --white          against the AI, play White
+// --help lists the options, each with what it does.
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -40,11 +18,31 @@
 namespace {
 
 int Usage(std::ostream& out, int code) {
-  out << "usage: gomoku [--prefs FILE] [--settings FILE] [--data DIR] [--log FILE] [--verbose]\n"
-         "              [--window WxH]\n"
-         "              [--offscreen] [--screenshot FILE] [--page NAME] [--click PATH]...\n"
-         "              [--moves \"X,Y ...\"] [--wait SECONDS] [--frames N] [--self-test-quit]\n"
-         "              [--terminal [--ai LEVEL] [--white]]\n";
+  out << "usage: gomoku [OPTION]...\n"
+         "The game of Gomoku in a window; without a display, a match in the terminal.\n"
+         "\n"
+         "  --prefs FILE       the settings and progress store (default:\n"
+         "                     $XDG_DATA_HOME/gomoku/prefs.sqlite3)\n"
+         "  --settings FILE    the deployment settings (default:\n"
+         "                     $XDG_CONFIG_HOME/gomoku/settings.json)\n"
+         "  --data DIR         the game's data folder (default: found beside the program)\n"
+         "  --log FILE         the log file (default: $XDG_STATE_HOME/gomoku/gomoku.log)\n"
+         "  --verbose          the log's lines on the terminal too\n"
+         "  --window WxH       the window's size (default: the largest that fits the screen,\n"
+         "                     at most 540x960)\n"
+         "  --offscreen        draw without a display (for tests and screenshots)\n"
+         "  --screenshot FILE  save a PNG of the window after the first frames, then quit\n"
+         "  --wait SECONDS     play that long before the screenshot\n"
+         "  --page NAME        open that page after start-up (SettingPage, ShopPage, ...)\n"
+         "  --click PATH       then press that button (ShopPage/bg/btn_show_board); repeatable\n"
+         "  --moves \"X,Y ...\"  then play those points on the open board\n"
+         "  --frames N         quit after N frames\n"
+         "  --self-test-quit   press Escape, then confirm the quit with the mouse\n"
+         "  --terminal         play a match in the terminal instead of the window\n"
+         "  --ai LEVEL         in the terminal, against the AI at level 0 to 4\n"
+         "                     (default: two players)\n"
+         "  --white            in the terminal against the AI, play White\n"
+         "  -h, --help         this text\n";
   return code;
 }
 

@@ -16,6 +16,7 @@
 #include "persistence/game_save.h"
 #include "persistence/player_prefs.h"
 #include "platform/clock.h"
+#include "platform/kv_store.h"
 #include "shell/use_for_delay_time.h"
 
 namespace gomoku {
@@ -133,6 +134,18 @@ int RunTerminalMatch(std::istream& in, std::ostream& out, const TerminalOptions&
   engine.SetExitFlag(&save.g_bIsPlayerExit);
   save.SetAILevelSource([&data] { return data.m_nAILevel; });
 
+  // A write that fails (a full disk, a store that cannot be written) is said
+  // at once, as the window says it, instead of confirmations that keep nothing.
+  KvStore& store = PlayerPrefs::Store();
+  store.SetWriteFailureHandler([&out](const std::string& reason) {
+    out << "保存设置失败，刚才的更改可能不会保留 (the settings could not be saved: " << reason
+        << ")\n";
+  });
+  struct Unhook {
+    KvStore& store;
+    ~Unhook() { store.SetWriteFailureHandler(nullptr); }
+  } unhook{store};
+
   const Clock& clock = *options.clock;
   const std::function<void()> idle = options.idle ? options.idle : [] {
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
@@ -209,8 +222,13 @@ int RunTerminalMatch(std::istream& in, std::ostream& out, const TerminalOptions&
       arg == "on" ? session.ForbidOnCallBack() : session.ForbidOffCallBack();
       out << "Forbidden-move rule " << arg << ".\n";
     } else if (cmd == "confirm" && (arg == "on" || arg == "off")) {
-      save.ISMakeSure = arg == "on" ? 1 : 0;
-      out << "Confirm step " << arg << ".\n";
+      const int wanted = arg == "on" ? 1 : 0;
+      save.ISMakeSure = wanted;
+      // Read back: a store that failed the write still holds the old value.
+      if (save.ISMakeSure == wanted)
+        out << "Confirm step " << arg << ".\n";
+      else
+        out << "Confirm step unchanged: the setting could not be saved.\n";
       continue;
     } else if (vsAi && (cmd == "black" || cmd == "white")) {
       view.ClearResult();

@@ -185,13 +185,14 @@ TEST_F(UIManagerTest, DelayedMessagesShareOneSlotForTheirText) {
   EXPECT_EQ(Messages(), (std::vector<std::string>{"second", "second"}));
 }
 
-TEST_F(UIManagerTest, WideScreensScaleTheDialogAndItsPanel) {
+// The rule reads the canvas the page sees; the window's pixels never count.
+TEST_F(UIManagerTest, WideCanvasesScaleTheDialogAndItsPanel) {
   struct Case {
     float width, dialog, panel, info;
   } cases[] = {{1080, 1.04f, 1.3f, 1.24f}, {1000, 1, 1, 1}, {540, 1, 1, 1}};
   Boot();
   for (const Case& c : cases) {
-    ui->SetScreenSize({c.width, c.width * 16 / 9});
+    ui->node().rect.w = c.width;
     ui->showMessage("x", 0, nullptr, nullptr, 0, true);
     Node* d = Page("UI_PromptDialog");
     EXPECT_NEAR(d->scale, c.dialog, 1e-4) << c.width;
@@ -202,6 +203,20 @@ TEST_F(UIManagerTest, WideScreensScaleTheDialogAndItsPanel) {
     EXPECT_EQ(TextAt(d, "bg/text_netPrompt"), "y");
     EXPECT_TRUE(Shown(d, "bg/btn_singleSure"));
     EXPECT_FALSE(Shown(d, "bg/btn_sure"));
+  }
+}
+
+TEST_F(UIManagerTest, LargeWindowsLeaveTheDialogAtTheCanvasSize) {
+  const Vec2 windows[] = {{720, 1280}, {1080, 1920}, {1920, 1080}, {3840, 2160}};
+  Boot();
+  for (const Vec2& w : windows) {
+    ui->SetScreenSize(w);
+    ui->showMessage("x", 0, nullptr, nullptr, 0, true);
+    Node* d = Page("UI_PromptDialog");
+    EXPECT_EQ(d->scale, 1) << w.x;
+    EXPECT_EQ(d->Find("bg")->scale, 1) << w.x;
+    ui->showMessage("x", "y");
+    EXPECT_EQ(Page("UI_PromptDialog")->scale, 1) << w.x;
   }
 }
 
