@@ -104,13 +104,37 @@ class KvStore {
     on_write_failure_ = std::move(handler);
   }
 
+  // What opening did with the file, so that the game can tell the player.
+  enum class Outcome {
+    kOpened,             // opened as it was, or made where there was none
+    kJournalMovedAside,  // journals beside it were not its own and were moved
+                         // aside (MovedAsideTo() names them); its values are kept
+    kMovedAside,         // it was no readable store of ours: it was moved to
+                         // MovedAsideTo() and a new, empty store started in its place
+    kReadOnly,           // it can only be read (IsReadOnly())
+    kInMemory,           // nothing is kept after this session (IsInMemory());
+                         // MovedAsideTo() is set when the file was moved aside first
+  };
+  Outcome OpenOutcome() const { return outcome_; }
+  // True when the player's saved values were moved aside and the game starts
+  // with none.
+  bool WasMovedAside() const {
+    return outcome_ == Outcome::kMovedAside ||
+           (outcome_ == Outcome::kInMemory && !moved_to_.empty());
+  }
+  // Where the file ("<file>.corrupt-<UTC time>") or its journals (that name
+  // with "-wal", "-shm" or "-journal") were moved; empty when nothing was.
+  const std::string& MovedAsideTo() const { return moved_to_; }
+
   static constexpr const char* kMemory = ":memory:";
 
  private:
-  enum class OpenResult { kOk, kReadOnly, kUnreadable, kCannotOpen };
+  enum class OpenResult { kOk, kReadOnly, kUnreadable, kCannotOpen, kCannotMake };
 
   KvStore() = default;
-  OpenResult TryOpen(const std::string& path, std::string& why);
+  OpenResult TryOpen(const std::string& path, const Clock& clock, std::string& why);
+  // Makes the table and marks of a new store in one transaction.
+  bool MakeTable(std::string& why);
   bool OpenInMemory(std::string& why);
   // Opens a file judged fit for writing; fresh: it has no table yet.
   bool OpenForWriting(const std::string& path, bool fresh, std::string& why);
@@ -130,6 +154,8 @@ class KvStore {
 
   std::string path_;
   std::string problem_;
+  Outcome outcome_ = Outcome::kOpened;
+  std::string moved_to_;
   bool wal_ = false;
   bool read_only_ = false;
   bool write_failed_ = false;
