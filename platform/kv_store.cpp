@@ -379,6 +379,22 @@ Verdict CheckCopy(const std::string& path, std::string& why) {
   return verdict;
 }
 
+// True when another program holds SQLite's lock on the log's index at path:
+// every connection to a store in WAL mode holds a read lock on its byte 128
+// while it is open.
+bool IndexInUse(const std::string& shm) {
+  const int fd = open(shm.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 128;
+  lock.l_len = 1;
+  const bool held = fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+  close(fd);
+  return held;
+}
+
 // Judges the file at path, which is a regular file or absent, without writing
 // to it or beside it: a foreign journal beside a store of ours would be
 // replayed into it, and closing it would checkpoint the foreign pages in.
@@ -416,6 +432,15 @@ Verdict CheckFile(const std::string& path, std::string& why, std::vector<std::st
       if (Exists(path + side)) foreign.emplace_back(side);
     return Verdict::kForeignJournal;
   };
+  // A log that another program is using is its live journal: it is read in
+  // place through its index, under SQLite's locks, and never set aside.
+  if (Exists(path + "-wal") && IndexInUse(path + "-shm")) {
+    const Verdict verdict = CheckWith(FileUri(path, "mode=ro&readonly_shm=1"),
+                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why);
+    if (verdict != Verdict::kUnreadable) return verdict;
+    why = "another program is using it, and it could not be read: " + why;
+    return Verdict::kCannotOpen;
+  }
   // A store that keeps a write-ahead log never makes a rollback journal;
   // SQLite would roll one back into the file before reading the log.
   if (head.walMode && HoldsBytes(path + "-journal"))

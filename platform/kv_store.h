@@ -15,23 +15,33 @@
 // beside it before it is known to be ours; only then is it opened for writing,
 // and its own journal is replayed.
 //
-// A file that is not a readable store of ours (not a database, damaged,
-// another program's tables, ours with another database's journal beside it,
-// or a journal left without its database) is never overwritten: it is
+// A journal beside a store of ours that is not its own (another database's
+// write-ahead log or rollback journal, a rollback journal beside a store that
+// keeps a write-ahead log, a log whose header is garbage, or a journal that
+// would leave the store unreadable when replayed) is moved aside before
+// SQLite sees it, byte for byte, as "<file>.corrupt-<UTC time>-wal" (and
+// "-shm", "-journal"), and the store is opened with its values. A file that
+// is not a readable store of ours (not a database, damaged, another program's
+// tables, or a journal left without its database) is never overwritten: it is
 // renamed, byte for byte as it was and with its journal files, to
 // "<file>.corrupt-<UTC time>" and a fresh store is started in its place. A
-// store that can be read but not written (a read-only file or folder) keeps
-// its values for reading; every write to it fails. A path that is no regular
-// file, or a file that cannot be opened at all (no permission, locked, newer
-// version), is left alone and the store runs in memory for this session. So
-// does Open("") (no place for the file is known). In each case LastProblem()
-// says what happened, so the game can tell the player; a write that fails
-// later says so too, and the first one of a store calls the handler set with
-// SetWriteFailureHandler().
+// new store is made in one transaction; two programs opening one folder's
+// store take turns. A store that can be read but not written (a read-only
+// file or folder, a full disk) keeps its values for reading; every write to
+// it fails. A path that is no regular file, or a file that cannot be opened
+// at all (no permission, locked, newer version), is left alone and the store
+// runs in memory for this session; so does a new store that could not be
+// made, which leaves no empty file or folder behind. So does Open("") (no
+// place for the file is known). In each case LastProblem() says what
+// happened and OpenOutcome() which of these it was, so the game can tell the
+// player; a write that fails later says so too, and the first one of a store
+// calls the handler set with SetWriteFailureHandler(). A disk that is full is
+// called so.
 //
 // Operations: DefaultPath, Open, InMemory; SetInt/SetFloat/SetString,
 // GetInt/GetFloat/GetString, HasKey, DeleteKey, DeleteAll; Save; Path,
-// IsInMemory, IsReadOnly; LastProblem, ClearProblem; SetWriteFailureHandler.
+// IsInMemory, IsReadOnly; LastProblem, ClearProblem; OpenOutcome, WasMovedAside,
+// MovedAsideTo; SetWriteFailureHandler.
 #pragma once
 
 #include <cstdint>
