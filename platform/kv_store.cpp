@@ -496,6 +496,14 @@ class MadeFiles {
     for (size_t i = 0; i < std::size(kAll); ++i) existed_[i] = Exists(path_ + kAll[i]);
   }
 
+  // True when the file beside the store with this suffix was not there
+  // before NoteFiles() and is now.
+  bool Made(const char* side) const {
+    for (size_t i = 0; i < std::size(kAll); ++i)
+      if (std::strcmp(kAll[i], side) == 0) return !existed_[i] && Exists(path_ + side);
+    return false;
+  }
+
   // Removes the empty file and the files and folders made since; says what
   // was left, as a clause of the message.
   std::string Undo() {
@@ -546,6 +554,7 @@ class FolderLock {
 };
 
 constexpr const char* kNotOpen = "the settings store could not be opened";
+constexpr const char* kDiskFull = "the disk is full";
 
 // True when the file system holding path has room for little more than the
 // log's index (32 KiB) beside the store.
@@ -565,7 +574,7 @@ std::string WriteTrouble(sqlite3* db, const std::string& path, int rc) {
   const int error = db ? sqlite3_system_errno(db) : 0;
   if (primary == SQLITE_FULL || ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) &&
                                  (error == ENOSPC || error == EDQUOT || DiskNearlyFull(path))))
-    return "the disk is full";
+    return kDiskFull;
   switch (primary) {
     case SQLITE_READONLY: return "the file or its folder is read-only";
     case SQLITE_BUSY:
@@ -709,8 +718,20 @@ KvStore::OpenResult KvStore::TryOpen(const std::string& path, const Clock& clock
 
   const bool fresh = verdict == Verdict::kFresh;
   made.NoteFiles();
-  if (OpenForWriting(path, fresh, why)) return OpenResult::kOk;
+  if (OpenForWriting(path, fresh, /*exclusive=*/false, why)) return OpenResult::kOk;
   Close();
+  // On a nearly full disk the log's index (32 KiB) may not fit where the log's
+  // few pages still do.
+  std::string exclusive_why;
+  if (!fresh && why == kDiskFull && !IndexInUse(path + "-shm")) {
+    // The index the failed open began holds what room there was.
+    if (made.Made("-shm")) {
+      std::error_code ec;
+      fs::remove(path + "-shm", ec);
+    }
+    if (OpenForWriting(path, fresh, /*exclusive=*/true, exclusive_why)) return OpenResult::kOk;
+    Close();
+  }
   std::string read_why;
   if (!fresh) {
     if (OpenForReading(path, read_why)) return OpenResult::kReadOnly;
@@ -726,7 +747,7 @@ bool KvStore::OpenConnection(const std::string& name, int flags, std::string& wh
   const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     const int error = db_ ? sqlite3_system_errno(db_) : 0;
-    why = error == ENOSPC || error == EDQUOT ? "the disk is full"
+    why = error == ENOSPC || error == EDQUOT ? kDiskFull
           : db_                              ? sqlite3_errmsg(db_)
                                              : sqlite3_errstr(rc);
     return false;
@@ -746,7 +767,8 @@ bool KvStore::OpenInMemory(std::string& why) {
   return PrepareStatements(why);
 }
 
-bool KvStore::OpenForWriting(const std::string& path, bool fresh, std::string& why) {
+bool KvStore::OpenForWriting(const std::string& path, bool fresh, bool exclusive,
+                             std::string& why) {
   if (!OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why)) return false;
   // SQLite opens a file it may not write for reading, without a word.
   if (sqlite3_db_readonly(db_, "main") == 1) {
@@ -758,6 +780,9 @@ bool KvStore::OpenForWriting(const std::string& path, bool fresh, std::string& w
     problem_.clear();
     return false;
   };
+  // Set before the log is first read, this keeps the log's index in memory:
+  // no index file is made, and no other program can open the store meanwhile.
+  if (exclusive && !Exec("PRAGMA locking_mode=EXCLUSIVE")) return take_problem("");
   if (fresh && !MakeTable(why)) return false;
 
   std::vector<std::string> mode;

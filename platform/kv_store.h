@@ -36,7 +36,9 @@
 // happened and OpenOutcome() which of these it was, so the game can tell the
 // player; a write that fails later says so too, and the first one of a store
 // calls the handler set with SetWriteFailureHandler(). A disk that is full is
-// called so.
+// called so. On a disk with no room for the log's index (32 KiB) the store
+// is held by this program alone with the index in memory, so that the few
+// pages its log needs still save.
 //
 // Operations: DefaultPath, Open, InMemory; SetInt/SetFloat/SetString,
 // GetInt/GetFloat/GetString, HasKey, DeleteKey, DeleteAll; Save; Path,
@@ -147,7 +149,9 @@ class KvStore {
   bool MakeTable(std::string& why);
   bool OpenInMemory(std::string& why);
   // Opens a file judged fit for writing; fresh: it has no table yet.
-  bool OpenForWriting(const std::string& path, bool fresh, std::string& why);
+  // With exclusive, the store is held by this program alone and its log's
+  // index is kept in memory (for a disk with no room for the index).
+  bool OpenForWriting(const std::string& path, bool fresh, bool exclusive, std::string& why);
   // Opens a store of ours that cannot be written, for reading its values.
   bool OpenForReading(const std::string& path, std::string& why);
   bool OpenConnection(const std::string& name, int flags, std::string& why);

@@ -428,7 +428,8 @@ struct ReadOnlyCase {
   const char* name;
   mode_t file_mode;
   mode_t folder_mode;
-  mode_t journal_mode;  // 0: the store was closed cleanly and has no journal
+  mode_t journal_mode;         // 0: the store was closed cleanly and has no journal
+  bool garbage_index = false;  // the log's index beside the journal is garbage
 };
 
 void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
@@ -450,6 +451,7 @@ TEST_P(KvStoreReadOnly, KeepsItsValuesForReadingAndSaysChangesAreNotKept) {
       // As a writer killed now leaves them: the value only in the journal.
       fs::create_directory(folder);
       for (const char* side : {"", "-wal", "-shm"}) fs::copy_file(live + side, path + side);
+      if (c.garbage_index) testing_support::WriteBytes(path + "-shm", std::string(32768, 'Z'));
     }
   }
   ASSERT_EQ(fs::exists(path + "-wal"), c.journal_mode != 0);
@@ -495,7 +497,9 @@ TEST_P(KvStoreReadOnly, KeepsItsValuesForReadingAndSaysChangesAreNotKept) {
 INSTANTIATE_TEST_SUITE_P(Kinds, KvStoreReadOnly,
                          ::testing::Values(ReadOnlyCase{"ReadOnlyFile", 0444, 0755, 0},
                                            ReadOnlyCase{"ReadOnlyFolder", 0644, 0555, 0},
-                                           ReadOnlyCase{"ReadOnlyJournal", 0644, 0755, 0444}),
+                                           ReadOnlyCase{"ReadOnlyJournal", 0644, 0755, 0444},
+                                           ReadOnlyCase{"ReadOnlyGarbageIndex", 0444, 0555, 0444,
+                                                        true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- No path ----

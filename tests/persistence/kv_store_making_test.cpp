@@ -148,35 +148,56 @@ TEST(KvStoreFullDisk, AStoreThatCannotBeMadeSaysTheDiskIsFullAndLeavesNothing) {
   EXPECT_TRUE(store->SetInt("k", 1));
 }
 
-TEST(KvStoreFullDisk, AnExistingStoreOnAFullDiskSaysSoAndKeepsItsValuesForReading) {
-  for (const size_t keep : {size_t{0}, size_t{12 * 1024}}) {
-    SCOPED_TRACE(std::to_string(keep) + " bytes free");
-    SmallDisk disk("256k");
-    if (!disk.ok()) GTEST_SKIP() << "no small disk can be mounted here: " << disk.why();
-    const std::string path = disk.File("prefs.sqlite3");
-    {
-      auto store = KvStore::Open(path, ManualClock());
-      ASSERT_EQ(store->LastProblem(), "");
-      ASSERT_TRUE(store->SetInt("volume", 7));
-    }
-    ASSERT_FALSE(fs::exists(path + "-wal")) << "the store was closed cleanly";
+// A store closed cleanly, then the disk filled but for keep bytes.
+struct FullStore {
+  explicit FullStore(size_t keep) : disk("256k") {
+    if (!disk.ok()) return;
+    auto store = KvStore::Open(path(), ManualClock());
+    EXPECT_EQ(store->LastProblem(), "");
+    EXPECT_TRUE(store->SetInt("volume", 7));
+    store.reset();
+    EXPECT_FALSE(fs::exists(path() + "-wal")) << "the store was closed cleanly";
     disk.FillBut(keep);
-
-    auto store = KvStore::Open(path, ManualClock());
-
-    if (store->LastProblem().empty()) {
-      // Room enough for the log and its index: the store works until it fills.
-      EXPECT_EQ(store->GetInt("volume"), 7);
-      continue;
-    }
-    EXPECT_TRUE(Contains(store->LastProblem(), "the disk is full")) << store->LastProblem();
-    EXPECT_FALSE(Contains(store->LastProblem(), "disk I/O error")) << store->LastProblem();
-    EXPECT_EQ(store->GetInt("volume"), 7) << "the values saved before are still read";
-    std::string told;
-    store->SetWriteFailureHandler([&](const std::string& why) { told = why; });
-    EXPECT_FALSE(store->SetInt("volume", 3));
-    EXPECT_TRUE(Contains(told, "the disk is full") || Contains(told, "read-only")) << told;
   }
+  std::string path() const { return disk.File("prefs.sqlite3"); }
+  SmallDisk disk;
+};
+
+TEST(KvStoreFullDisk, AnExistingStoreOnAFullDiskKeepsItsValuesAndSaysTheDiskIsFull) {
+  FullStore full(0);
+  if (!full.disk.ok()) GTEST_SKIP() << "no small disk can be mounted here: " << full.disk.why();
+
+  auto store = KvStore::Open(full.path(), ManualClock());
+
+  EXPECT_FALSE(store->IsInMemory());
+  EXPECT_EQ(store->GetInt("volume"), 7) << "the values saved before are still read";
+  EXPECT_FALSE(Contains(store->LastProblem(), "disk I/O error")) << store->LastProblem();
+  if (!store->LastProblem().empty()) {
+    EXPECT_TRUE(Contains(store->LastProblem(), "the disk is full")) << store->LastProblem();
+  }
+  std::string told;
+  store->SetWriteFailureHandler([&](const std::string& why) { told = why; });
+  EXPECT_FALSE(store->SetInt("volume", 3) && store->Save());
+  EXPECT_TRUE(Contains(told, "the disk is full")) << told;
+  EXPECT_EQ(store->GetInt("volume"), 7);
+}
+
+TEST(KvStoreFullDisk, ADiskWithRoomForTheLogButNotItsIndexStillSaves) {
+  // 12 KiB: a few pages of the log, not the index's 32 KiB.
+  FullStore full(12 * 1024);
+  if (!full.disk.ok()) GTEST_SKIP() << "no small disk can be mounted here: " << full.disk.why();
+
+  auto store = KvStore::Open(full.path(), ManualClock());
+
+  EXPECT_EQ(store->LastProblem(), "");
+  EXPECT_FALSE(store->IsReadOnly());
+  EXPECT_EQ(store->GetInt("volume"), 7);
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(store->SetInt("volume", i)) << i << ": " << store->LastProblem();
+    ASSERT_TRUE(store->Save()) << i << ": " << store->LastProblem();
+  }
+  store.reset();
+  EXPECT_EQ(KvStore::Open(full.path(), ManualClock())->GetInt("volume"), 19);
 }
 
 TEST(KvStoreFullDisk, AWriteThatFillsTheDiskSaysSo) {
