@@ -632,6 +632,7 @@ std::shared_ptr<KvStore> KvStore::Open(const std::string& path, const Clock& clo
             "); the file was left untouched and settings will not be kept after this session.";
       } else {
         store->moved_to_ = aside;
+        store->store_moved_ = true;
         std::string reopen_why;
         store->problem_.clear();
         if (store->TryOpen(path, clock, reopen_why) == OpenResult::kOk) {

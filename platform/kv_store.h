@@ -130,10 +130,7 @@ class KvStore {
   Outcome OpenOutcome() const { return outcome_; }
   // True when the player's saved values were moved aside and the game starts
   // with none.
-  bool WasMovedAside() const {
-    return outcome_ == Outcome::kMovedAside ||
-           (outcome_ == Outcome::kInMemory && !moved_to_.empty());
-  }
+  bool WasMovedAside() const { return store_moved_; }
   // Where the file ("<file>.corrupt-<UTC time>") or its journals (that name
   // with "-wal", "-shm" or "-journal") were moved; empty when nothing was.
   const std::string& MovedAsideTo() const { return moved_to_; }
@@ -170,6 +167,7 @@ class KvStore {
   std::string problem_;
   Outcome outcome_ = Outcome::kOpened;
   std::string moved_to_;
+  bool store_moved_ = false;  // the file itself, not only its journals
   bool wal_ = false;
   bool read_only_ = false;
   bool write_failed_ = false;
