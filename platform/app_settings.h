@@ -3,11 +3,16 @@
 // the hidden debug sequence. They live in one JSON file,
 // $XDG_CONFIG_HOME/gomoku/settings.json (or ~/.config/gomoku/settings.json),
 // whose keys and defaults docs/settings.md lists. Missing keys keep their
-// defaults; a file that is not valid JSON, or a key of the wrong type, is
-// reported and the defaults are used for what it got wrong. No secret is
-// ever written to a log.
+// defaults; a file that is not valid JSON (numbers beyond a double's range
+// included), is no regular file, is larger than kMaxFileBytes or cannot be
+// read, or a key of the wrong type or a text too long, is reported and the
+// defaults are used for what it got wrong. No secret is ever written to a
+// log.
+//
+// Operations: DefaultPath, Load, Parse.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +28,13 @@ struct AppSettings {
   std::string serviceContact = "客服QQ：800000000";
   int debugMenuTapsBefore = 5;  // menu taps before the head tap
   int debugMenuTapsAfter = 3;   // menu taps after it
+
+  // The largest settings file read; a larger one is refused unread.
+  static constexpr size_t kMaxFileBytes = 1 << 20;
+  // The longest texts taken, in characters: names, keys and the contact line,
+  // and the addresses.
+  static constexpr size_t kMaxNameChars = 200;
+  static constexpr size_t kMaxAddressChars = 2000;
 
   // $XDG_CONFIG_HOME/gomoku/settings.json when XDG_CONFIG_HOME is absolute,
   // else $HOME/.config/gomoku/settings.json; empty when neither is set.

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -81,23 +84,27 @@ bool HoldsBytes(const std::string& path) {
   return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
 }
 
-// Renames path (and its side files) to a name no file has yet. Returns the new
-// name, or empty with why set. A journal found without its database moves on
-// its own.
-std::string MoveAside(const std::string& path, const Clock& clock, std::string& why) {
+// Renames path and its side files (or, with journals_only, the side files
+// given) to a name no file has yet: "<path>.corrupt-<UTC time>" and that name
+// with the side's suffix. Returns the new name, or empty with why set. A
+// journal found without its database moves on its own.
+std::string MoveAside(const std::string& path, const Clock& clock, std::string& why,
+                      const std::vector<std::string>* journals_only = nullptr) {
   const std::string stem = path + ".corrupt-" + UtcStamp(clock);
   std::string target = stem;
   for (int n = 2; AnyExists(target); ++n) target = stem + "-" + std::to_string(n);
 
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(path, ec))) {
+  if (!journals_only && fs::exists(fs::symlink_status(path, ec))) {
     fs::rename(path, target, ec);
     if (ec) {
       why = "renaming it failed: " + ec.message();
       return {};
     }
   }
-  for (const char* side : kSideFiles) {
+  std::vector<std::string> sides(std::begin(kSideFiles), std::end(kSideFiles));
+  if (journals_only) sides = *journals_only;
+  for (const std::string& side : sides) {
     const std::string from = path + side;
     if (!fs::exists(fs::symlink_status(from, ec))) continue;
     fs::rename(from, target + side, ec);
@@ -142,31 +149,90 @@ std::string WhyNotARegularFile(const std::string& path) {
 
 enum class Content { kNothing, kDatabase, kOther, kNotAFile };
 
-// Reads the start of path: kNothing for a missing or empty file (a store yet
-// to be made), kDatabase for SQLite's header or a file it cannot read (SQLite
-// will say why), kOther for anything else.
-Content ContentOf(const std::string& path) {
-  static constexpr char kHeader[] = "SQLite format 3";  // and its NUL: 16 bytes
+// What the start of a file says.
+struct Head {
+  Content content = Content::kNothing;
+  bool walMode = false;   // a database that keeps a write-ahead log
+  uint32_t pageSize = 0;  // a database's page size
+};
+
+// Reads up to size bytes of the start of path into bytes; -1 when it could not
+// be opened (errno says why), -2 when it is no regular file.
+ssize_t ReadStart(const std::string& path, unsigned char* bytes, size_t size) {
   // Non-blocking, so a FIFO put there since the path was looked at cannot hang.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Content::kNothing : Content::kDatabase;
+  if (fd < 0) return -1;
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    return Content::kNotAFile;
+    return -2;
   }
-  char head[sizeof kHeader] = {};
   size_t got = 0;
-  while (got < sizeof head) {
-    const ssize_t n = read(fd, head + got, sizeof head - got);
+  while (got < size) {
+    const ssize_t n = read(fd, bytes + got, size - got);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
   close(fd);
-  if (got == 0) return Content::kNothing;
-  return got == sizeof head && std::memcmp(head, kHeader, sizeof head) == 0 ? Content::kDatabase
-                                                                            : Content::kOther;
+  return static_cast<ssize_t>(got);
+}
+
+uint32_t BigEndian32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// Reads the start of path: kNothing for a missing or empty file (a store yet
+// to be made), kDatabase for SQLite's header or a file it cannot read (SQLite
+// will say why), kOther for anything else.
+Head HeadOf(const std::string& path) {
+  static constexpr char kHeader[] = "SQLite format 3";  // and its NUL: 16 bytes
+  unsigned char head[100] = {};
+  const ssize_t got = ReadStart(path, head, sizeof head);
+  Head result;
+  if (got == -1) {
+    result.content = errno == ENOENT || errno == ENOTDIR ? Content::kNothing : Content::kDatabase;
+  } else if (got == -2) {
+    result.content = Content::kNotAFile;
+  } else if (got == 0) {
+    result.content = Content::kNothing;
+  } else if (got >= 16 && std::memcmp(head, kHeader, 16) == 0) {
+    result.content = Content::kDatabase;
+    // The header's file format bytes are 2 in WAL mode; a page size of 1 means 65536.
+    result.walMode = got >= 20 && head[18] == 2 && head[19] == 2;
+    const uint32_t size = got >= 18 ? (uint32_t{head[16]} << 8) | head[17] : 0;
+    result.pageSize = size == 1 ? 65536 : size;
+  } else {
+    result.content = Content::kOther;
+  }
+  return result;
+}
+
+// True when the write-ahead log at path is empty or starts with a sound
+// header for pages of page_size bytes: its magic number, format, page size
+// and checksum. SQLite ignores a log with any other header without a word.
+bool WalHeaderFits(const std::string& path, uint32_t page_size) {
+  unsigned char h[32] = {};
+  const ssize_t got = ReadStart(path, h, sizeof h);
+  if (got == 0) return true;
+  if (got != static_cast<ssize_t>(sizeof h)) return false;
+  const uint32_t magic = BigEndian32(h);
+  if ((magic & ~1u) != 0x377f0682 || BigEndian32(h + 4) != 3007000 ||
+      BigEndian32(h + 8) != page_size)
+    return false;
+  // The checksum of the first 24 bytes, read as 32-bit words in the order
+  // the magic number's low bit names (1: big-endian).
+  const bool big = (magic & 1) != 0;
+  auto word = [&](const unsigned char* p) {
+    return big ? BigEndian32(p)
+               : (uint32_t{p[3]} << 24) | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+  };
+  uint32_t s1 = 0, s2 = 0;
+  for (int i = 0; i < 24; i += 8) {
+    s1 += word(h + i) + s2;
+    s2 += word(h + i + 4) + s1;
+  }
+  return s1 == BigEndian32(h + 24) && s2 == BigEndian32(h + 28);
 }
 
 // A URI for sqlite3_open_v2 naming path with the given query.
@@ -218,10 +284,11 @@ int Query(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
 
 // What a look at a file found.
 enum class Verdict {
-  kFresh,       // nothing there, or a database without tables: a store to be made
-  kOurs,        // a store of ours
-  kUnreadable,  // not a store of ours: to be moved aside
-  kCannotOpen,  // to be left alone
+  kFresh,           // nothing there, or a database without tables: a store to be made
+  kOurs,            // a store of ours
+  kUnreadable,      // not a store of ours: to be moved aside
+  kCannotOpen,      // to be left alone
+  kForeignJournal,  // a store of ours (or one to be made) beside journals not its own
 };
 
 Verdict OnError(int rc) { return IsDamage(rc) ? Verdict::kUnreadable : Verdict::kCannotOpen; }
@@ -312,11 +379,30 @@ Verdict CheckCopy(const std::string& path, std::string& why) {
   return verdict;
 }
 
+// True when another program holds SQLite's lock on the log's index at path:
+// every connection to a store in WAL mode holds a read lock on its byte 128
+// while it is open.
+bool IndexInUse(const std::string& shm) {
+  const int fd = open(shm.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 128;
+  lock.l_len = 1;
+  const bool held = fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+  close(fd);
+  return held;
+}
+
 // Judges the file at path, which is a regular file or absent, without writing
 // to it or beside it: a foreign journal beside a store of ours would be
 // replayed into it, and closing it would checkpoint the foreign pages in.
-Verdict CheckFile(const std::string& path, std::string& why) {
-  switch (ContentOf(path)) {
+// kForeignJournal: the file alone is a store of ours (or one to be made) and
+// the journals named in foreign are not its own.
+Verdict CheckFile(const std::string& path, std::string& why, std::vector<std::string>& foreign) {
+  const Head head = HeadOf(path);
+  switch (head.content) {
     case Content::kNotAFile: why = "it is not a regular file"; return Verdict::kCannotOpen;
     case Content::kOther: why = "it is not a database file"; return Verdict::kUnreadable;
     case Content::kNothing:
@@ -330,19 +416,167 @@ Verdict CheckFile(const std::string& path, std::string& why) {
       return Verdict::kFresh;
     case Content::kDatabase: break;
   }
-  const std::string name = ReadOnlyName(path, /*allow_new_index=*/false);
-  if (name.empty()) return CheckCopy(path, why);
-  return CheckWith(name, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why);
+  // The file alone, as it is, without its journals and without locks.
+  const std::string alone = FileUri(path, "immutable=1");
+  // The journals are not the file's own when the file alone is sound: they
+  // are set aside. Otherwise the file is judged alone.
+  auto set_aside = [&](std::initializer_list<const char*> sides, const std::string& reason) {
+    std::string alone_why;
+    const Verdict verdict = CheckWith(alone, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, alone_why);
+    if (verdict != Verdict::kOurs && verdict != Verdict::kFresh) {
+      why = verdict == Verdict::kUnreadable ? reason + ", and " + alone_why : alone_why;
+      return verdict;
+    }
+    why = reason;
+    for (const char* side : sides)
+      if (Exists(path + side)) foreign.emplace_back(side);
+    return Verdict::kForeignJournal;
+  };
+  // A log that another program is using is its live journal: it is read in
+  // place through its index, under SQLite's locks, and never set aside.
+  if (Exists(path + "-wal") && IndexInUse(path + "-shm")) {
+    const Verdict verdict = CheckWith(FileUri(path, "mode=ro&readonly_shm=1"),
+                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why);
+    if (verdict != Verdict::kUnreadable) return verdict;
+    why = "another program is using it, and it could not be read: " + why;
+    return Verdict::kCannotOpen;
+  }
+  // A store that keeps a write-ahead log never makes a rollback journal;
+  // SQLite would roll one back into the file before reading the log.
+  if (head.walMode && HoldsBytes(path + "-journal"))
+    return set_aside({"-journal"}, "a rollback journal " + path + "-journal lay beside it");
+  if (HoldsBytes(path + "-wal") && !WalHeaderFits(path + "-wal", head.pageSize)) {
+    return set_aside({"-wal", "-shm"},
+                     "its write-ahead log " + path + "-wal is not one of this file");
+  }
+  if (!Exists(path + "-wal") && !Exists(path + "-journal"))
+    return CheckWith(alone, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why);
+  // A copy of the file and its journal (never the log's index, which may
+  // not be sound) shows what replaying the journal would make of it.
+  std::string copy_why;
+  const Verdict verdict = CheckCopy(path, copy_why);
+  if (verdict != Verdict::kUnreadable) {
+    why = copy_why;
+    return verdict;
+  }
+  return set_aside({"-wal", "-shm", "-journal"},
+                   "with its journal replayed it would not be read (" + copy_why + ")");
 }
 
-constexpr const char* kNotOpen = "the settings store could not be opened";
+// What opening made at a path that held no store yet, so that a store that
+// could not be made leaves nothing of it behind.
+class MadeFiles {
+ public:
+  explicit MadeFiles(std::string path) : path_(std::move(path)) {}
 
-// A reason for the player why a write failed with rc.
-std::string WriteTrouble(sqlite3* db, int rc) {
+  // Makes the folders of the path that are missing.
+  bool MakeFolders(std::string& why) {
+    const fs::path parent = fs::path(path_).parent_path();
+    std::error_code ec;
+    for (fs::path p = parent; !p.empty() && !fs::exists(fs::symlink_status(p, ec));
+         p = p.parent_path()) {
+      folders_.push_back(p);  // the deepest first
+      if (p == p.parent_path()) break;
+    }
+    if (folders_.empty()) {
+      if (parent.empty() || fs::is_directory(parent, ec)) return true;
+      why = "its folder " + parent.string() + " is no folder";
+      return false;
+    }
+    fs::create_directories(parent, ec);
+    if (!ec) return true;
+    why = "its folder could not be made: " + ec.message();
+    RemoveFolders();
+    return false;
+  }
+
+  // Notes which of the file and the files beside it are there before the
+  // store is made.
+  void NoteFiles() {
+    for (size_t i = 0; i < std::size(kAll); ++i) existed_[i] = Exists(path_ + kAll[i]);
+  }
+
+  // True when the file beside the store with this suffix was not there
+  // before NoteFiles() and is now.
+  bool Made(const char* side) const {
+    for (size_t i = 0; i < std::size(kAll); ++i)
+      if (std::strcmp(kAll[i], side) == 0) return !existed_[i] && Exists(path_ + side);
+    return false;
+  }
+
+  // Removes the empty file and the files and folders made since; says what
+  // was left, as a clause of the message.
+  std::string Undo() {
+    std::error_code ec;
+    if (existed_[0]) return {};
+    const bool empty = fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0 && !ec;
+    if (Exists(path_) && !empty) return "; a partly made file was left at " + path_;
+    for (size_t i = 0; i < std::size(kAll); ++i)
+      if (!existed_[i]) fs::remove(path_ + kAll[i], ec);
+    RemoveFolders();
+    return "; no file was left behind";
+  }
+
+ private:
+  static constexpr const char* kAll[] = {"", "-journal", "-wal", "-shm"};
+
+  void RemoveFolders() {
+    std::error_code ec;
+    for (const fs::path& folder : folders_) fs::remove(folder, ec);  // only when empty
+  }
+
+  std::string path_;
+  std::vector<fs::path> folders_;
+  bool existed_[std::size(kAll)] = {true, true, true, true};
+};
+
+// Holds the folder of a store while it is judged and opened, so that two
+// programs opening it at once take turns; gives up waiting after five seconds.
+// Not SQLite's own locks (those are on the files and of another kind).
+class FolderLock {
+ public:
+  explicit FolderLock(const fs::path& folder)
+      : fd_(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    for (int tries = 0; fd_ >= 0 && tries < 500; ++tries) {
+      if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+      if (errno != EWOULDBLOCK && errno != EINTR) return;
+      usleep(10'000);
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+constexpr const char* kNotOpen = "the settings store could not be opened";
+constexpr const char* kDiskFull = "the disk is full";
+
+// True when the file system holding path has room for little more than the
+// log's index (32 KiB) beside the store.
+bool DiskNearlyFull(const std::string& path) {
+  const fs::path folder = fs::path(path).parent_path();
+  struct statvfs vfs {};
+  if (statvfs(folder.empty() ? "." : folder.c_str(), &vfs) != 0) return false;
+  return static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize < 64 * 1024;
+}
+
+// A reason for the player why a write to the store at path failed with rc.
+std::string WriteTrouble(sqlite3* db, const std::string& path, int rc) {
   const std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  switch (rc & 0xff) {
+  const int primary = rc & 0xff;
+  // SQLite says "disk I/O error" when the disk fills while a file beside the
+  // store (the log's index, the log) is grown.
+  const int error = db ? sqlite3_system_errno(db) : 0;
+  if (primary == SQLITE_FULL || ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) &&
+                                 (error == ENOSPC || error == EDQUOT || DiskNearlyFull(path))))
+    return kDiskFull;
+  switch (primary) {
     case SQLITE_READONLY: return "the file or its folder is read-only";
-    case SQLITE_FULL: return "the disk is full";
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return "another program is using the file";
     case SQLITE_PERM:
@@ -375,47 +609,60 @@ std::shared_ptr<KvStore> KvStore::Open(const std::string& path, const Clock& clo
     if (DefaultPath().empty()) problem += " (neither HOME nor an absolute XDG_DATA_HOME is set)";
     problem += "; they will not be kept after this session.";
   } else {
-    const OpenResult result = store->TryOpen(path, why);
+    const OpenResult result = store->TryOpen(path, clock, why);
     if (result == OpenResult::kOk) return store;
     if (result == OpenResult::kReadOnly) {
-      store->problem_ = "The saved settings in " + path + " can only be read (" + why +
-                        "): the values saved before are there, but changes will not be kept "
-                        "after this session.";
+      store->outcome_ = Outcome::kReadOnly;
+      store->problem_ += std::string(store->problem_.empty() ? "" : " ") +
+                         "The saved settings in " + path + " can only be read (" + why +
+                         "): the values saved before are there, but changes will not be kept "
+                         "after this session.";
       return store;
     }
     store->Close();
+    problem = store->problem_.empty() ? "" : store->problem_ + " ";
 
     if (result == OpenResult::kUnreadable) {
       std::string move_why;
       const std::string aside = MoveAside(path, clock, move_why);
       if (aside.empty()) {
-        problem =
+        problem +=
             "The saved settings in " + path + " could not be read (" + why +
             ") and could not be moved aside (" + move_why +
             "); the file was left untouched and settings will not be kept after this session.";
       } else {
+        store->moved_to_ = aside;
+        store->store_moved_ = true;
         std::string reopen_why;
-        if (store->TryOpen(path, reopen_why) == OpenResult::kOk) {
-          store->problem_ = "The saved settings in " + path + " could not be read (" + why +
-                            "); the file was moved to " + aside +
+        store->problem_.clear();
+        if (store->TryOpen(path, clock, reopen_why) == OpenResult::kOk) {
+          store->outcome_ = Outcome::kMovedAside;
+          store->moved_to_ = aside;
+          store->problem_ = problem + "The saved settings in " + path + " could not be read (" +
+                            why + "); the file was moved to " + aside +
                             " and the game started with new settings.";
           return store;
         }
         store->Close();
-        problem = "The saved settings in " + path + " could not be read (" + why +
-                  "); the file was moved to " + aside + ", but a new file could not be started (" +
-                  reopen_why + "); settings will not be kept after this session.";
+        store->moved_to_ = aside;
+        problem += "The saved settings in " + path + " could not be read (" + why +
+                   "); the file was moved to " + aside + ", but a new file could not be started (" +
+                   reopen_why + "); settings will not be kept after this session.";
       }
+    } else if (result == OpenResult::kCannotMake) {
+      problem += "The saved settings in " + path + " could not be opened (" + why +
+                 "); settings will not be kept after this session.";
     } else {
-      problem = "The saved settings in " + path + " could not be opened (" + why +
-                "); the file was left untouched and settings will not be kept after this session.";
+      problem += "The saved settings in " + path + " could not be opened (" + why +
+                 "); the file was left untouched and settings will not be kept after this session.";
     }
   }
 
   std::string memory_why;
-  if (store->TryOpen(kMemory, memory_why) != OpenResult::kOk) {
+  if (store->TryOpen(kMemory, clock, memory_why) != OpenResult::kOk) {
     problem += " No store in memory could be made either (" + memory_why + ").";
   }
+  store->outcome_ = Outcome::kInMemory;
   store->problem_ = problem;
   return store;
 }
@@ -433,7 +680,8 @@ void KvStore::Close() {
   read_only_ = false;
 }
 
-KvStore::OpenResult KvStore::TryOpen(const std::string& path, std::string& why) {
+KvStore::OpenResult KvStore::TryOpen(const std::string& path, const Clock& clock,
+                                     std::string& why) {
   path_ = path;
   if (path == kMemory) return OpenInMemory(why) ? OpenResult::kOk : OpenResult::kCannotOpen;
 
@@ -441,26 +689,68 @@ KvStore::OpenResult KvStore::TryOpen(const std::string& path, std::string& why) 
   why = WhyNotARegularFile(path);
   if (!why.empty()) return OpenResult::kCannotOpen;
 
-  const Verdict verdict = CheckFile(path, why);
+  // The folders are made first, so that two starts at once take turns.
+  MadeFiles made(path);
+  if (!made.MakeFolders(why)) return OpenResult::kCannotMake;
+  FolderLock lock(fs::path(path).parent_path());
+
+  Verdict verdict = Verdict::kFresh;
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::string> foreign;
+    verdict = CheckFile(path, why, foreign);
+    if (verdict != Verdict::kForeignJournal) break;
+    std::string move_why;
+    const std::string target = MoveAside(path, clock, move_why, &foreign);
+    if (target.empty()) {
+      why += "; moving it aside failed: " + move_why;
+      verdict = Verdict::kCannotOpen;
+      break;
+    }
+    std::string moved;
+    for (const std::string& side : foreign) moved += (moved.empty() ? "" : " and ") + target + side;
+    moved_to_ = target;
+    outcome_ = Outcome::kJournalMovedAside;
+    problem_ = "The saved settings in " + path + " were kept, but the journal beside them was " +
+               "not theirs (" + why + "); it was moved to " + moved + ".";
+  }
   if (verdict == Verdict::kUnreadable) return OpenResult::kUnreadable;
-  if (verdict == Verdict::kCannotOpen) return OpenResult::kCannotOpen;
+  if (verdict == Verdict::kCannotOpen || verdict == Verdict::kForeignJournal)
+    return OpenResult::kCannotOpen;
 
   const bool fresh = verdict == Verdict::kFresh;
-  if (OpenForWriting(path, fresh, why)) return OpenResult::kOk;
+  made.NoteFiles();
+  if (OpenForWriting(path, fresh, /*exclusive=*/false, why)) return OpenResult::kOk;
   Close();
+  // On a nearly full disk the log's index (32 KiB) may not fit where the log's
+  // few pages still do.
+  std::string exclusive_why;
+  if (!fresh && why == kDiskFull && !IndexInUse(path + "-shm")) {
+    // The index the failed open began holds what room there was.
+    if (made.Made("-shm")) {
+      std::error_code ec;
+      fs::remove(path + "-shm", ec);
+    }
+    if (OpenForWriting(path, fresh, /*exclusive=*/true, exclusive_why)) return OpenResult::kOk;
+    Close();
+  }
   std::string read_why;
   if (!fresh) {
     if (OpenForReading(path, read_why)) return OpenResult::kReadOnly;
     why += "; reading it failed too: " + read_why;
   }
   Close();
-  return OpenResult::kCannotOpen;
+  if (!fresh) return OpenResult::kCannotOpen;
+  why += made.Undo();
+  return OpenResult::kCannotMake;
 }
 
 bool KvStore::OpenConnection(const std::string& name, int flags, std::string& why) {
   const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
-    why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    const int error = db_ ? sqlite3_system_errno(db_) : 0;
+    why = error == ENOSPC || error == EDQUOT ? kDiskFull
+          : db_                              ? sqlite3_errmsg(db_)
+                                             : sqlite3_errstr(rc);
     return false;
   }
   sqlite3_extended_result_codes(db_, 1);
@@ -478,16 +768,8 @@ bool KvStore::OpenInMemory(std::string& why) {
   return PrepareStatements(why);
 }
 
-bool KvStore::OpenForWriting(const std::string& path, bool fresh, std::string& why) {
-  if (fresh) {
-    const fs::path parent = fs::path(path).parent_path();
-    std::error_code ec;
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    if (ec) {
-      why = "its folder could not be made: " + ec.message();
-      return false;
-    }
-  }
+bool KvStore::OpenForWriting(const std::string& path, bool fresh, bool exclusive,
+                             std::string& why) {
   if (!OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why)) return false;
   // SQLite opens a file it may not write for reading, without a word.
   if (sqlite3_db_readonly(db_, "main") == 1) {
@@ -499,14 +781,14 @@ bool KvStore::OpenForWriting(const std::string& path, bool fresh, std::string& w
     problem_.clear();
     return false;
   };
-  if (fresh && (!Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID") ||
-                !Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str()) ||
-                !Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str())))
-    return take_problem("making its table failed: ");
+  // Set before the log is first read, this keeps the log's index in memory:
+  // no index file is made, and no other program can open the store meanwhile.
+  if (exclusive && !Exec("PRAGMA locking_mode=EXCLUSIVE")) return take_problem("");
+  if (fresh && !MakeTable(why)) return false;
 
   std::vector<std::string> mode;
   if (const int rc = Query(db_, "PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK) {
-    why = WriteTrouble(db_, rc);  // the first read: a read-only folder shows here
+    why = WriteTrouble(db_, path_, rc);  // the first read: a read-only folder shows here
     return false;
   }
   wal_ = !mode.empty() && mode[0] == "wal";
@@ -525,7 +807,7 @@ bool KvStore::OpenForWriting(const std::string& path, bool fresh, std::string& w
     rc = sqlite3_exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(),
                       nullptr, nullptr, nullptr);
   }
-  const std::string trouble = rc == SQLITE_OK ? std::string() : WriteTrouble(db_, rc);
+  const std::string trouble = rc == SQLITE_OK ? std::string() : WriteTrouble(db_, path_, rc);
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   if (!sqlite3_get_autocommit(db_)) {
     why = std::string("undoing a trial write failed: ") + sqlite3_errmsg(db_);
@@ -535,6 +817,36 @@ bool KvStore::OpenForWriting(const std::string& path, bool fresh, std::string& w
     why = trouble;
     return false;
   }
+  return true;
+}
+
+bool KvStore::MakeTable(std::string& why) {
+  // One transaction: a start killed half way leaves no table without its
+  // marks, and of two first starts at once the second finds the store made.
+  auto fail = [&](int rc) {
+    why = "making its table failed: " + WriteTrouble(db_, path_, rc);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  };
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  std::vector<std::string> objects, app_id;
+  if ((rc = Query(db_, "SELECT name FROM sqlite_schema", objects)) != SQLITE_OK ||
+      (rc = Query(db_, "PRAGMA application_id", app_id)) != SQLITE_OK)
+    return fail(rc);
+  if (objects.empty()) {
+    const std::string sql =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+        "PRAGMA application_id=" +
+        std::to_string(kApplicationId) + ";PRAGMA user_version=" + std::to_string(kSchemaVersion);
+    if ((rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
+      return fail(rc);
+  } else if (app_id.empty() || app_id[0] != std::to_string(kApplicationId)) {
+    why = "another program made a file there at the same time";
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  if ((rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
   return true;
 }
 
@@ -600,7 +912,7 @@ bool KvStore::FindRow(std::string_view key) {
 
 bool KvStore::RunWrite(sqlite3_stmt* stmt) {
   const int rc = sqlite3_step(stmt);
-  if (rc != SQLITE_DONE) return FailWrite(WriteTrouble(db_, rc));
+  if (rc != SQLITE_DONE) return FailWrite(WriteTrouble(db_, path_, rc));
   return true;
 }
 
@@ -686,7 +998,7 @@ bool KvStore::DeleteAll() {
 
 bool KvStore::Save() {
   if (!db_) return FailWrite(kNotOpen);
-  if (read_only_) return FailWrite(WriteTrouble(db_, SQLITE_READONLY));
+  if (read_only_) return FailWrite(WriteTrouble(db_, path_, SQLITE_READONLY));
   if (!wal_) return true;  // in memory, or every commit is already synced
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(FULL)", -1, &stmt, nullptr);
@@ -694,7 +1006,7 @@ bool KvStore::Save() {
   const bool done = rc == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 0;
   // A checkpoint that could not finish leaves SQLITE_ROW with a busy flag.
   const std::string trouble =
-      done ? std::string() : WriteTrouble(db_, rc == SQLITE_ROW ? SQLITE_BUSY : rc);
+      done ? std::string() : WriteTrouble(db_, path_, rc == SQLITE_ROW ? SQLITE_BUSY : rc);
   sqlite3_finalize(stmt);
   return done || FailWrite(trouble);
 }

@@ -15,23 +15,35 @@
 // beside it before it is known to be ours; only then is it opened for writing,
 // and its own journal is replayed.
 //
-// A file that is not a readable store of ours (not a database, damaged,
-// another program's tables, ours with another database's journal beside it,
-// or a journal left without its database) is never overwritten: it is
+// A journal beside a store of ours that is not its own (another database's
+// write-ahead log or rollback journal, a rollback journal beside a store that
+// keeps a write-ahead log, a log whose header is garbage, or a journal that
+// would leave the store unreadable when replayed) is moved aside before
+// SQLite sees it, byte for byte, as "<file>.corrupt-<UTC time>-wal" (and
+// "-shm", "-journal"), and the store is opened with its values. A file that
+// is not a readable store of ours (not a database, damaged, another program's
+// tables, or a journal left without its database) is never overwritten: it is
 // renamed, byte for byte as it was and with its journal files, to
 // "<file>.corrupt-<UTC time>" and a fresh store is started in its place. A
-// store that can be read but not written (a read-only file or folder) keeps
-// its values for reading; every write to it fails. A path that is no regular
-// file, or a file that cannot be opened at all (no permission, locked, newer
-// version), is left alone and the store runs in memory for this session. So
-// does Open("") (no place for the file is known). In each case LastProblem()
-// says what happened, so the game can tell the player; a write that fails
-// later says so too, and the first one of a store calls the handler set with
-// SetWriteFailureHandler().
+// new store is made in one transaction; two programs opening one folder's
+// store take turns. A store that can be read but not written (a read-only
+// file or folder, a full disk) keeps its values for reading; every write to
+// it fails. A path that is no regular file, or a file that cannot be opened
+// at all (no permission, locked, newer version), is left alone and the store
+// runs in memory for this session; so does a new store that could not be
+// made, which leaves no empty file or folder behind. So does Open("") (no
+// place for the file is known). In each case LastProblem() says what
+// happened and OpenOutcome() which of these it was, so the game can tell the
+// player; a write that fails later says so too, and the first one of a store
+// calls the handler set with SetWriteFailureHandler(). A disk that is full is
+// called so. On a disk with no room for the log's index (32 KiB) the store
+// is held by this program alone with the index in memory, so that the few
+// pages its log needs still save.
 //
 // Operations: DefaultPath, Open, InMemory; SetInt/SetFloat/SetString,
 // GetInt/GetFloat/GetString, HasKey, DeleteKey, DeleteAll; Save; Path,
-// IsInMemory, IsReadOnly; LastProblem, ClearProblem; SetWriteFailureHandler.
+// IsInMemory, IsReadOnly; LastProblem, ClearProblem; OpenOutcome, WasMovedAside,
+// MovedAsideTo; SetWriteFailureHandler.
 #pragma once
 
 #include <cstdint>
@@ -104,16 +116,39 @@ class KvStore {
     on_write_failure_ = std::move(handler);
   }
 
+  // What opening did with the file, so that the game can tell the player.
+  enum class Outcome {
+    kOpened,             // opened as it was, or made where there was none
+    kJournalMovedAside,  // journals beside it were not its own and were moved
+                         // aside (MovedAsideTo() names them); its values are kept
+    kMovedAside,         // it was no readable store of ours: it was moved to
+                         // MovedAsideTo() and a new, empty store started in its place
+    kReadOnly,           // it can only be read (IsReadOnly())
+    kInMemory,           // nothing is kept after this session (IsInMemory());
+                         // MovedAsideTo() is set when the file was moved aside first
+  };
+  Outcome OpenOutcome() const { return outcome_; }
+  // True when the player's saved values were moved aside and the game starts
+  // with none.
+  bool WasMovedAside() const { return store_moved_; }
+  // Where the file ("<file>.corrupt-<UTC time>") or its journals (that name
+  // with "-wal", "-shm" or "-journal") were moved; empty when nothing was.
+  const std::string& MovedAsideTo() const { return moved_to_; }
+
   static constexpr const char* kMemory = ":memory:";
 
  private:
-  enum class OpenResult { kOk, kReadOnly, kUnreadable, kCannotOpen };
+  enum class OpenResult { kOk, kReadOnly, kUnreadable, kCannotOpen, kCannotMake };
 
   KvStore() = default;
-  OpenResult TryOpen(const std::string& path, std::string& why);
+  OpenResult TryOpen(const std::string& path, const Clock& clock, std::string& why);
+  // Makes the table and marks of a new store in one transaction.
+  bool MakeTable(std::string& why);
   bool OpenInMemory(std::string& why);
   // Opens a file judged fit for writing; fresh: it has no table yet.
-  bool OpenForWriting(const std::string& path, bool fresh, std::string& why);
+  // With exclusive, the store is held by this program alone and its log's
+  // index is kept in memory (for a disk with no room for the index).
+  bool OpenForWriting(const std::string& path, bool fresh, bool exclusive, std::string& why);
   // Opens a store of ours that cannot be written, for reading its values.
   bool OpenForReading(const std::string& path, std::string& why);
   bool OpenConnection(const std::string& name, int flags, std::string& why);
@@ -130,6 +165,9 @@ class KvStore {
 
   std::string path_;
   std::string problem_;
+  Outcome outcome_ = Outcome::kOpened;
+  std::string moved_to_;
+  bool store_moved_ = false;  // the file itself, not only its journals
   bool wal_ = false;
   bool read_only_ = false;
   bool write_failed_ = false;

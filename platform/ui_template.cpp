@@ -1,10 +1,11 @@
 #include "platform/ui_template.h"
 
-#include <fstream>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/regular_file.h"
 
 namespace gomoku {
 
@@ -76,7 +77,24 @@ Color ParseColor(const Json& v, const std::string& where, const char* key) {
 
 float Number(const Json& v, const std::string& where, const char* key) {
   if (!v.is_number()) Fail(where, std::string("\"") + key + "\" must be a number");
-  return v.get<float>();
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > TemplateLibrary::kMaxMagnitude)
+    Fail(where, std::string("\"") + key + "\" must lie in -" +
+                    std::to_string(static_cast<int>(TemplateLibrary::kMaxMagnitude)) + ".." +
+                    std::to_string(static_cast<int>(TemplateLibrary::kMaxMagnitude)) + ", not " +
+                    v.dump());
+  return static_cast<float>(d);
+}
+
+// Parses a template's text. Nesting is bounded: building copies and walks
+// the tree recursively.
+Json ParseTemplate(std::string_view text) {
+  return Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
+    if (depth > TemplateLibrary::kMaxDepth)
+      throw TemplateError("nested deeper than " + std::to_string(TemplateLibrary::kMaxDepth) +
+                          " levels");
+    return true;
+  });
 }
 
 bool Flag(const Json& v, const std::string& where, const char* key) {
@@ -281,17 +299,22 @@ const TemplateLibrary::Parsed* TemplateLibrary::Load(const std::string& relative
   auto it = cache_.find(relative);
   if (it != cache_.end()) return it->second.get();
   auto parsed = std::make_unique<Parsed>();
-  std::ifstream in(data_dir_ + "/" + relative, std::ios::binary);
-  if (!in) {
+  const RegularFileRead file = ReadRegularFile(data_dir_ + "/" + relative, kMaxFileBytes);
+  if (file.status == RegularFileStatus::kMissing) {
     parsed->missing = true;
+  } else if (file.status != RegularFileStatus::kRead) {
+    if (problem) *problem = "data file " + relative + ": " + file.why;
+    return nullptr;  // not cached: a fixed file is read again
   } else {
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-      parsed->doc = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+      parsed->doc = ParseTemplate(file.bytes);
+    } catch (const Json::exception& e) {
+      // Malformed text, and numbers beyond a double's range, alike.
       if (problem) *problem = "data file " + relative + ": not valid JSON: " + e.what();
-      return nullptr;  // not cached: a fixed file is read again
+      return nullptr;
+    } catch (const TemplateError& e) {
+      if (problem) *problem = "data file " + relative + ": " + e.what();
+      return nullptr;
     }
   }
   return (cache_[relative] = std::move(parsed)).get();
@@ -324,12 +347,19 @@ std::unique_ptr<Node> TemplateLibrary::BuildFromText(std::string_view text, std:
   if (problem) problem->clear();
   std::string styles_problem;
   const Parsed* styles = Load("UI/styles.json", &styles_problem);
+  Json doc;
   try {
-    const Json doc = Json::parse(text);
+    doc = ParseTemplate(text);
+  } catch (const Json::exception& e) {
+    if (problem) *problem = std::string(source) + ": not valid JSON: " + e.what();
+    return nullptr;
+  } catch (const TemplateError& e) {
+    if (problem) *problem = std::string(source) + ": " + e.what();
+    return nullptr;
+  }
+  try {
     Builder builder(styles && !styles->missing ? &styles->doc : nullptr);
     return builder.Build(doc, std::string(name), "");
-  } catch (const Json::parse_error& e) {
-    if (problem) *problem = std::string(source) + ": not valid JSON: " + e.what();
   } catch (const std::exception& e) {
     if (problem) *problem = std::string(source) + ": " + e.what();
   }

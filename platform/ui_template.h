@@ -12,14 +12,19 @@
 // "style" names an entry of "UI/styles.json" whose keys the node takes unless
 // it sets them itself. Every key is checked: an unknown key, a wrong type or a
 // bad value makes the whole template fail with its file and the node's path.
+// Every number lies within +-kMaxMagnitude. Only a regular file of at most
+// kMaxFileBytes is read, nested at most kMaxDepth levels deep.
 //
 //   TemplateLibrary lib(data_dir);
 //   std::string problem;
 //   auto page = lib.Build("UI", "SettingPage", &problem);  // null: missing or malformed
 //
 // Parsed files are kept, so building a page again reads nothing from disk.
+//
+// Operations: Build, BuildFromText, Clear, DataDir; IsTemplateName.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +36,14 @@ namespace gomoku {
 
 class TemplateLibrary {
  public:
+  // The largest template file read; a larger one fails unread.
+  static constexpr size_t kMaxFileBytes = 4 << 20;
+  // The largest magnitude of any number in a template (layout units, sizes,
+  // counts): the canvas is 750 x 1334.
+  static constexpr double kMaxMagnitude = 100000;
+  // The deepest nesting of JSON arrays and objects in a template.
+  static constexpr int kMaxDepth = 100;
+
   explicit TemplateLibrary(std::string data_dir);
   ~TemplateLibrary();
 

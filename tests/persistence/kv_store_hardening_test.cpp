@@ -213,19 +213,37 @@ void ExpectStoreValues(KvStore& store) {
   EXPECT_EQ(store.GetString("name"), "五子棋");
 }
 
-// The journals another database leaves beside a store of ours.
-enum class Foreign { kWal, kWalAndIndex, kRollbackJournal };
+// The journals beside a store of ours that are not its own: another
+// database's, or garbage.
+enum class Foreign {
+  kWal,
+  kWalAndIndex,
+  kRollbackJournal,
+  kRollbackJournalWithoutTheHeaderPage,
+  kGarbageWalAndIndex,
+  kGarbageWalZeroedIndex,
+};
 
 void PutForeignJournal(Foreign kind, const std::string& other, const std::string& path) {
+  if (kind == Foreign::kGarbageWalAndIndex || kind == Foreign::kGarbageWalZeroedIndex) {
+    testing_support::WriteBytes(path + "-wal", std::string(5000, '\x5A'));
+    testing_support::WriteBytes(path + "-shm", kind == Foreign::kGarbageWalAndIndex
+                                                   ? std::string(32768, '\x5A')
+                                                   : std::string(32768, '\0'));
+    return;
+  }
   Connection db(other);
   const std::string row = "('" + std::string(400, 'x') + "', 1)";
-  if (kind == Foreign::kRollbackJournal) {
+  if (kind == Foreign::kRollbackJournal || kind == Foreign::kRollbackJournalWithoutTheHeaderPage) {
     // A transaction caught half way: pages already written into the other
-    // database file, their old contents (page 1 among them) in its journal.
+    // database file, their old contents in its journal; with page 1 among
+    // them or, when only rows of the same length change, without it.
     db.Run("PRAGMA journal_mode=DELETE; PRAGMA cache_size=1");
     db.Run("CREATE TABLE scores(name TEXT, points INTEGER)");
     for (int i = 0; i < 100; ++i) db.Run("INSERT INTO scores VALUES" + row);
-    db.Run("BEGIN; PRAGMA user_version=5; UPDATE scores SET name = 'z'");
+    db.Run(kind == Foreign::kRollbackJournal
+               ? "BEGIN; PRAGMA user_version=5; UPDATE scores SET name = 'z'"
+               : "BEGIN; UPDATE scores SET name = '" + std::string(400, 'y') + "'");
     fs::copy_file(other + "-journal", path + "-journal");
     db.Run("ROLLBACK");
     return;
@@ -238,54 +256,67 @@ void PutForeignJournal(Foreign kind, const std::string& other, const std::string
   if (kind == Foreign::kWalAndIndex) fs::copy_file(other + "-shm", path + "-shm");
 }
 
-void PrintTo(Foreign kind, std::ostream* os) {
-  *os << (kind == Foreign::kWal           ? "write-ahead log"
-          : kind == Foreign::kWalAndIndex ? "write-ahead log with its index"
-                                          : "rollback journal");
+std::string ForeignName(Foreign kind) {
+  switch (kind) {
+    case Foreign::kWal: return "WriteAheadLog";
+    case Foreign::kWalAndIndex: return "WriteAheadLogWithItsIndex";
+    case Foreign::kRollbackJournal: return "RollbackJournal";
+    case Foreign::kRollbackJournalWithoutTheHeaderPage:
+      return "RollbackJournalWithoutTheHeaderPage";
+    case Foreign::kGarbageWalAndIndex: return "GarbageWriteAheadLogAndIndex";
+    case Foreign::kGarbageWalZeroedIndex: return "GarbageWriteAheadLogZeroedIndex";
+  }
+  return {};
 }
+
+void PrintTo(Foreign kind, std::ostream* os) { *os << ForeignName(kind); }
 
 class KvStoreForeignJournal : public ::testing::TestWithParam<Foreign> {};
 
-TEST_P(KvStoreForeignJournal, MovesTheStoreAsideByteForByteWithTheJournal) {
+TEST_P(KvStoreForeignJournal, IsMovedAsideByteForByteAndTheStoreKept) {
   TempDir dir;
   const std::string path = dir.File("prefs.sqlite3");
   FillStore(*KvStore::Open(path));
   ASSERT_FALSE(fs::exists(path + "-wal")) << "the store was closed cleanly";
   PutForeignJournal(GetParam(), dir.File("other.db"), path);
-  const auto before = FileSet(path);
-  ASSERT_EQ(before.size(), GetParam() == Foreign::kWalAndIndex ? 3u : 2u);
+  auto journals = FileSet(path);
+  journals.erase("");
+  ASSERT_FALSE(journals.empty());
 
   auto store = KvStore::Open(path, ManualClock());
 
   const std::string aside = path + kAsideSuffix;
-  EXPECT_EQ(FileSet(aside), before) << "the store and its journals are kept as they were";
-  EXPECT_TRUE(Contains(store->LastProblem(), "could not be read")) << store->LastProblem();
-  EXPECT_TRUE(Contains(store->LastProblem(), aside)) << store->LastProblem();
+  for (const auto& [side, bytes] : journals)
+    EXPECT_EQ(ReadBytes(aside + side), bytes) << side << " is kept as it was";
+  EXPECT_FALSE(fs::exists(aside)) << "the store itself stays";
+  EXPECT_EQ(store->OpenOutcome(), KvStore::Outcome::kJournalMovedAside);
+  EXPECT_FALSE(store->WasMovedAside());
+  EXPECT_EQ(store->MovedAsideTo(), aside);
+  EXPECT_TRUE(Contains(store->LastProblem(), "were kept")) << store->LastProblem();
+  EXPECT_TRUE(Contains(store->LastProblem(), aside + journals.begin()->first))
+      << store->LastProblem();
   EXPECT_FALSE(store->IsInMemory());
-  EXPECT_FALSE(store->HasKey("key1"));
-  EXPECT_TRUE(store->SetInt("fresh", 1));
+  EXPECT_FALSE(store->IsReadOnly());
+  ExpectStoreValues(*store);
+  EXPECT_TRUE(store->SetInt("after", 1));
   store.reset();
 
-  // Without the other journal, the file moved aside is the player's store.
-  const std::string rescued = dir.File("rescued.sqlite3");
-  fs::copy_file(aside, rescued);
-  auto old = KvStore::Open(rescued);
-  EXPECT_EQ(old->LastProblem(), "");
-  ExpectStoreValues(*old);
+  EXPECT_EQ(Connection(path).Text("SELECT count(*) FROM sqlite_schema WHERE name = 'scores'"), "0")
+      << "nothing of the other database reached the store";
+  auto again = KvStore::Open(path, ManualClock());
+  EXPECT_EQ(again->LastProblem(), "");
+  EXPECT_EQ(again->OpenOutcome(), KvStore::Outcome::kOpened);
+  ExpectStoreValues(*again);
+  EXPECT_EQ(again->GetInt("after"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KvStoreForeignJournal,
                          ::testing::Values(Foreign::kWal, Foreign::kWalAndIndex,
-                                           Foreign::kRollbackJournal),
-                         [](const auto& info) {
-                           switch (info.param) {
-                             case Foreign::kWal: return std::string("WriteAheadLog");
-                             case Foreign::kWalAndIndex:
-                               return std::string("WriteAheadLogWithItsIndex");
-                             case Foreign::kRollbackJournal: return std::string("RollbackJournal");
-                           }
-                           return std::string();
-                         });
+                                           Foreign::kRollbackJournal,
+                                           Foreign::kRollbackJournalWithoutTheHeaderPage,
+                                           Foreign::kGarbageWalAndIndex,
+                                           Foreign::kGarbageWalZeroedIndex),
+                         [](const auto& info) { return ForeignName(info.param); });
 
 class KvStoreOwnJournal : public ::testing::TestWithParam<bool> {};
 
@@ -397,7 +428,8 @@ struct ReadOnlyCase {
   const char* name;
   mode_t file_mode;
   mode_t folder_mode;
-  mode_t journal_mode;  // 0: the store was closed cleanly and has no journal
+  mode_t journal_mode;         // 0: the store was closed cleanly and has no journal
+  bool garbage_index = false;  // the log's index beside the journal is garbage
 };
 
 void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
@@ -419,6 +451,7 @@ TEST_P(KvStoreReadOnly, KeepsItsValuesForReadingAndSaysChangesAreNotKept) {
       // As a writer killed now leaves them: the value only in the journal.
       fs::create_directory(folder);
       for (const char* side : {"", "-wal", "-shm"}) fs::copy_file(live + side, path + side);
+      if (c.garbage_index) testing_support::WriteBytes(path + "-shm", std::string(32768, 'Z'));
     }
   }
   ASSERT_EQ(fs::exists(path + "-wal"), c.journal_mode != 0);
@@ -464,7 +497,9 @@ TEST_P(KvStoreReadOnly, KeepsItsValuesForReadingAndSaysChangesAreNotKept) {
 INSTANTIATE_TEST_SUITE_P(Kinds, KvStoreReadOnly,
                          ::testing::Values(ReadOnlyCase{"ReadOnlyFile", 0444, 0755, 0},
                                            ReadOnlyCase{"ReadOnlyFolder", 0644, 0555, 0},
-                                           ReadOnlyCase{"ReadOnlyJournal", 0644, 0755, 0444}),
+                                           ReadOnlyCase{"ReadOnlyJournal", 0644, 0755, 0444},
+                                           ReadOnlyCase{"ReadOnlyGarbageIndex", 0444, 0555, 0444,
+                                                        true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- No path ----

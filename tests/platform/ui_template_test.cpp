@@ -3,6 +3,8 @@
 #include "platform/ui_template.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -92,6 +94,29 @@ TEST(UiTemplate, MalformedTemplatesNameTheFileTheNodeAndTheFault) {
       {R"({"children": {"name": "a"}})", "must be a list"},
       {R"([1, 2])", "JSON object"},
       {R"({"children": [)", "not valid JSON"},
+      // Numbers that make no sense, in every kind of numeric value.
+      {R"({"children": [{"name": "a", "rect": [0, 0, 1e30, 100]}]})", "a: \"rect\" must lie in"},
+      {R"({"children": [{"name": "a", "rect": [9223372036854775807, 0, 1, 1]}]})",
+       "a: \"rect\" must lie in -100000..100000"},
+      {R"({"children": [{"name": "a", "rect": [0, -18446744073709551615, 1, 1]}]})",
+       "a: \"rect\" must lie in"},
+      {R"({"size": [750, 100001]})", "the root: \"size\" must lie in"},
+      {R"({"children": [{"name": "a", "scale": -1e300}]})", "a: \"scale\" must lie in"},
+      {R"({"children": [{"name": "a", "slice": 3e9}]})", "a: \"slice\" must lie in"},
+      {R"({"children": [{"name": "a", "radius": 1e20}]})", "a: \"radius\" must lie in"},
+      {R"({"children": [{"name": "a", "type": "button", "sound": 1e10}]})",
+       "a: \"sound\" must lie in"},
+      {R"({"children": [{"name": "a", "type": "input", "maxLength": 1e12}]})",
+       "a: \"maxLength\" must lie in"},
+      {R"({"children": [{"name": "a", "type": "text", "fontSize": 1e7}]})",
+       "a: \"fontSize\" must lie in"},
+      {R"({"children": [{"name": "a", "type": "scroll", "content": 1e38}]})",
+       "a: \"content\" must lie in"},
+      {R"({"children": [{"name": "a", "type": "slider", "value": -1e30}]})",
+       "a: \"value\" must lie in"},
+      // Beyond a double: the parser refuses the file.
+      {R"({"children": [{"name": "a", "rect": [0, 0, 1e400, 1]}]})", "not valid JSON"},
+      {R"({"x": -1e400})", "not valid JSON"},
   };
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("gomoku-tpl-" + std::to_string(::getpid()));
@@ -108,6 +133,78 @@ TEST(UiTemplate, MalformedTemplatesNameTheFileTheNodeAndTheFault) {
     EXPECT_NE(problem.find("UI/" + name + ".json"), std::string::npos) << problem;
     EXPECT_NE(problem.find(c.says), std::string::npos) << c.text << " -> " << problem;
   }
+  fs::remove_all(dir);
+}
+
+TEST(UiTemplate, NestingBeyondTheLimitFailsTheTemplate) {
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  TemplateLibrary lib(GOMOKU_SOURCE_DATA);
+  std::string problem;
+  const std::string deep =
+      R"({"children": [{"name": "a", "comment": )" + nested(TemplateLibrary::kMaxDepth) + "}]}";
+  EXPECT_EQ(lib.BuildFromText(deep, "deep", "Deep", &problem), nullptr);
+  EXPECT_NE(problem.find("deep: nested deeper than 100 levels"), std::string::npos) << problem;
+  // Far deeper than a thread's stack would take when copied node by node.
+  EXPECT_EQ(lib.BuildFromText(nested(1000000), "deeper", "Deeper", &problem), nullptr);
+  EXPECT_NE(problem.find("nested deeper"), std::string::npos) << problem;
+  const std::string shallow =
+      R"({"children": [{"name": "a", "comment": )" + nested(TemplateLibrary::kMaxDepth - 3) + "}]}";
+  EXPECT_NE(lib.BuildFromText(shallow, "shallow", "Shallow", &problem), nullptr) << problem;
+}
+
+// A template file that is no regular file, or too large, fails with the
+// reason, and is read again once it is mended.
+TEST(UiTemplate, AFileThatIsNoRegularFileOrTooLargeFailsWithTheReason) {
+  const fs::path dir = fs::temp_directory_path() / ("gomoku-tpl-odd-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "UI");
+  fs::copy_file(fs::path(GOMOKU_SOURCE_DATA) / "UI" / "styles.json", dir / "UI" / "styles.json",
+                fs::copy_options::overwrite_existing);
+  struct Case {
+    const char* name;
+    const char* says;
+  } cases[] = {
+      {"Pipe", "data file UI/Pipe.json: it is a named pipe (FIFO), not a regular file"},
+      {"Zero", "data file UI/Zero.json: it is a device, not a regular file"},
+      {"Folder", "data file UI/Folder.json: it is a folder, not a regular file"},
+      {"Huge", "data file UI/Huge.json: it is larger than 4194304 bytes"},
+  };
+  ASSERT_EQ(mkfifo((dir / "UI" / "Pipe.json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "UI" / "Zero.json");
+  fs::create_directory(dir / "UI" / "Folder.json");
+  std::ofstream(dir / "UI" / "Huge.json")
+      << R"({"comment": ")" << std::string(TemplateLibrary::kMaxFileBytes, ' ') << "\"}";
+  TemplateLibrary lib(dir.string());
+  for (const Case& c : cases) {
+    std::string problem;
+    EXPECT_EQ(lib.Build("UI", c.name, &problem), nullptr) << c.name;
+    EXPECT_EQ(problem.rfind(c.says, 0), 0u) << problem;
+  }
+  fs::remove(dir / "UI" / "Pipe.json");
+  std::ofstream(dir / "UI" / "Pipe.json") << R"({"children": [{"name": "a"}]})";
+  std::string problem;
+  EXPECT_NE(lib.Build("UI", "Pipe", &problem), nullptr) << problem;
+
+  // Every page depends on the styles.
+  fs::remove(dir / "UI" / "styles.json");
+  ASSERT_EQ(mkfifo((dir / "UI" / "styles.json").c_str(), 0600), 0);
+  TemplateLibrary fresh(dir.string());
+  EXPECT_EQ(fresh.Build("UI", "Pipe", &problem), nullptr);
+  EXPECT_EQ(problem.rfind("data file UI/styles.json: it is a named pipe", 0), 0u) << problem;
+  fs::remove_all(dir);
+}
+
+// A styles file or page whose numbers are beyond a double fails with the
+// file's name instead of ending the program.
+TEST(UiTemplate, NumbersBeyondADoubleInTheStylesFailEveryPageWithTheFile) {
+  const fs::path dir = fs::temp_directory_path() / ("gomoku-tpl-big-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "UI");
+  std::ofstream(dir / "UI" / "styles.json") << R"({"panel": {"radius": 1e400}})";
+  std::ofstream(dir / "UI" / "HomePage.json") << R"({"children": [{"name": "a"}]})";
+  TemplateLibrary lib(dir.string());
+  std::string problem;
+  EXPECT_EQ(lib.Build("UI", "HomePage", &problem), nullptr);
+  EXPECT_EQ(problem.rfind("data file UI/styles.json: not valid JSON", 0), 0u) << problem;
+  EXPECT_NE(problem.find("number overflow"), std::string::npos) << problem;
   fs::remove_all(dir);
 }
 
