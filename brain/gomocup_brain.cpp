@@ -424,10 +424,7 @@ void GomocupBrain::StartThinking(Clock::time_point received) {
   job.level = settings_.level;
   job.forbid = settings_.forbid;
   job.openingBook = settings_.openingBook;
-  // The budget is 0..kMaxTimeMs (about 25 days): as steady_clock nanoseconds
-  // the deadline is far from overflowing.
-  job.budgetMs = MoveBudgetMs(settings_, record_.num);
-  job.deadline = received + std::chrono::milliseconds(job.budgetMs);
+  job.time = PlanMove(settings_, record_.num, received);
 
   // 2. The engine that searches, set up while no worker runs.
   GameInfo* engine = nullptr;
@@ -443,7 +440,7 @@ void GomocupBrain::StartThinking(Clock::time_point received) {
         return true;
       });
     }
-    search_->PrepareSearch(TournamentLimits(job, received));
+    search_->PrepareSearch(TournamentLimits(job));
     engine = search_.get();
   } else {
     if (!level_) {
@@ -459,7 +456,7 @@ void GomocupBrain::StartThinking(Clock::time_point received) {
 
   // 3. The worker.
   thinker_.Start(
-      engine, job.deadline, [this, job] { return Search(job); },
+      engine, job.time, [this, job] { return Search(job); },
       [this, job](const std::vector<int>& candidates, Clock::duration took) {
         Answer(job, candidates, took);
       });
@@ -486,7 +483,7 @@ void GomocupBrain::Answer(const Job& job, const std::vector<int>& candidates,
 
 std::vector<int> GomocupBrain::Search(const Job& job) {
   // 1. No time to search, or no room for the tables: the quick AI answers.
-  if (job.budgetMs < kMinSearchMs) return {};
+  if (job.time.budgetMs < kMinSearchMs) return {};
   if (tablesRefused_ && (job.level < 0 || IsSearchLevel(job.level))) return {};
 
   // 2. The time mode: the tournament player's move, else the best of the
@@ -494,8 +491,8 @@ std::vector<int> GomocupBrain::Search(const Job& job) {
   if (job.level < 0) {
     GameInfo& s = *search_;
     tournament_->SetOpeningBook(job.openingBook);
-    const int p = tournament_->Think(job.record, job.budgetMs,
-                                     [this](const std::string& line) { Send(line); });
+    const int p =
+        tournament_->Think(job.record, job.time, [this](const std::string& line) { Send(line); });
     return {p, s.CompletedBest(), s.BestSoFar()};
   }
 
@@ -514,7 +511,7 @@ void GomocupBrain::AfterSearch(const Job& job, Clock::duration took) {
                      : (IsSearchLevel(job.level) && level_) ? &level_->SearchEngine()
                                                             : nullptr;
   // The levels search only up to kSearchMoveLimit stones.
-  if (!engine || job.budgetMs < kMinSearchMs || tablesRefused_ ||
+  if (!engine || job.time.budgetMs < kMinSearchMs || tablesRefused_ ||
       (job.level >= 0 && job.record.num > kSearchMoveLimit))
     return;
   // 1. Set-up failed for want of memory (not because it was stopped): the
@@ -532,16 +529,8 @@ void GomocupBrain::AfterSearch(const Job& job, Clock::duration took) {
   (void)took;
 }
 
-SearchLimits GomocupBrain::TournamentLimits(const Job& job, Clock::time_point received) {
-  // The search ends by itself a little before the deadline watch, and starts
-  // no iteration once kSoftShare of the time is gone: the next one would
-  // rarely end in time.
-  SearchLimits limits = SearchLimits::ForLevel(4, job.forbid);
-  limits.nodes = UINT32_MAX;
-  limits.clockDeepening = true;
-  const auto budget = std::chrono::milliseconds(job.budgetMs);
-  limits.deadline = received + budget * kHardShare / 100;
-  limits.softDeadline = received + budget * kSoftShare / 100;
+SearchLimits GomocupBrain::TournamentLimits(const Job& job) {
+  SearchLimits limits = ClockSearchLimits(job.time, job.forbid);
   limits.onIteration = [this](const IterationReport& r) {
     const double speed = r.seconds > 0 ? static_cast<double>(r.nodes) / r.seconds : 0;
     Send("MESSAGE depth " + std::to_string(r.depth) + "-" + std::to_string(r.reach) + " value " +

@@ -16,7 +16,7 @@
 //                      answers' text
 //   time_budget.h .... BrainSettings (what INFO sets), ClampTimeMs (the range
 //                      of every time), MoveBudgetMs (the thinking time of one
-//                      move)
+//                      move), MoveTime (its deadlines and their shares)
 //   thinker.h ........ a worker thread per move, a deadline watch, the answer
 //
 // Answers. A bad line (unknown command: UNKNOWN; malformed arguments, a point
@@ -48,7 +48,7 @@
 //
 // INFO gomoku_level N: 0..4 plays as the game's level N (LevelPlayer);
 // -1 (the default) is the time mode, the alpha-beta search at level 4 limits
-// with a node budget and a deadline from MoveBudgetMs. INFO opening_book 0|1
+// with deadlines from the move's MoveTime. INFO opening_book 0|1
 // turns the time mode's opening book off or on (the default).
 //
 // Threads. The reader thread (the caller of Run / HandleLine) owns every
@@ -114,8 +114,7 @@ class GomocupBrain {
   // What a worker needs, copied when the move is requested.
   struct Job {
     POSFORMAT record;
-    std::chrono::steady_clock::time_point deadline;
-    int64_t budgetMs = 0;
+    MoveTime time;  // the move's budget and deadlines
     int level = -1;
     bool forbid = false;
     bool openingBook = true;
@@ -146,17 +145,7 @@ class GomocupBrain {
   // The time mode's search: on the clock, with a MESSAGE after each
   // iteration (depth, value, nodes, four-threat nodes, speed in nodes a
   // second, time in ms, principal variation).
-  SearchLimits TournamentLimits(const Job& job, std::chrono::steady_clock::time_point received);
-  // No iteration starts once kSoftShare % of the move's time is gone; the
-  // search stops at kHardShare %. The threat-space questions in front of the
-  // search take up to a quarter of the time, so a share below about 27 often
-  // leaves the search its first iteration alone (25: 64 % against Wine at a
-  // second a move, 100 near games). Later starts used more of the time and
-  // scored less: 60 lost 3.2 +- 1.9 points over 300 paired games, 80 lost
-  // 7.7 +- 2.9 over 150, and 60 against 38 in our own games scored 43 %
-  // over 50.
-  static constexpr int kSoftShare = 38;
-  static constexpr int kHardShare = 92;
+  SearchLimits TournamentLimits(const Job& job);
 
   // --- Engines ---------------------------------------------------------------
   void ResetSearchEngine();

@@ -13,7 +13,7 @@ namespace gomoku {
 
 Thinker::~Thinker() { Finish(true, true); }
 
-void Thinker::Start(GameInfo* engine, Clock::time_point deadline, Search search, Answer answer) {
+void Thinker::Start(GameInfo* engine, const MoveTime& time, Search search, Answer answer) {
   {
     std::lock_guard lock(stopMutex_);
     stoppable_ = engine;
@@ -21,9 +21,8 @@ void Thinker::Start(GameInfo* engine, Clock::time_point deadline, Search search,
   stopRequested_ = false;
   quiet_ = false;
   workerDone_ = false;
-  worker_ = std::thread([this, deadline, search = std::move(search), answer = std::move(answer)] {
-    Work(deadline, search, answer);
-  });
+  worker_ = std::thread([this, deadline = time.watch, search = std::move(search),
+                         answer = std::move(answer)] { Work(deadline, search, answer); });
 }
 
 void Thinker::Finish(bool stop, bool quiet) {

@@ -2,9 +2,10 @@
 // deadline and then answers, and the answer itself when the search gives none
 // that can be played.
 //
-//   Thinker .......... Start (the worker and its deadline watch), Finish (wait,
-//                      optionally stopping the search and dropping the answer),
-//                      Stop (from any thread), StopRequested, Quiet
+//   Thinker .......... Start (the worker and its deadline watch at the move's
+//                      MoveTime), Finish (wait, optionally stopping the search
+//                      and dropping the answer), Stop (from any thread),
+//                      StopRequested, Quiet
 //   MoveAnswer ....... Choose (the first usable candidate, else the quick AI's
 //                      move, else any empty point), ForbiddenPoints
 //
@@ -25,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "brain/time_budget.h"
 #include "engine/board.h"
 #include "engine/game_info.h"
 #include "engine/quick_ai.h"
@@ -45,11 +47,11 @@ class Thinker {
   Thinker(const Thinker&) = delete;
   Thinker& operator=(const Thinker&) = delete;
 
-  // Starts the worker: search until done or stopped (at the deadline at the
-  // latest), then answer. engine is the one the search works on, already
-  // made ready by its PrepareSearch; null when nothing searches. No worker
-  // may be running.
-  void Start(GameInfo* engine, Clock::time_point deadline, Search search, Answer answer);
+  // Starts the worker: search until done or stopped (at the move's watch
+  // deadline, time.watch, at the latest), then answer. engine is the one the
+  // search works on, already made ready by its PrepareSearch; null when
+  // nothing searches. No worker may be running.
+  void Start(GameInfo* engine, const MoveTime& time, Search search, Answer answer);
   // Waits for the worker, if any; with stop its search is stopped first, with
   // quiet the answer is told to stay unsaid (see Quiet).
   void Finish(bool stop, bool quiet);

@@ -1,13 +1,23 @@
 // The brain's time: what INFO sets (BrainSettings, its times clamped to one
-// range) and the thinking time of one move.
+// range), the thinking time of one move, and the move's deadlines worked out
+// from it. Every deadline of a move (the threat-space questions', the
+// search's, the deadline watch's) comes from MoveTime, and its shares are
+// here alone.
 //
 //   Range ............ kUnlimitedTimeLeft, kMaxTimeMs, ClampTimeMs
 //   Settings ......... BrainSettings (what INFO sets)
 //   Budget ........... MoveBudgetMs (the thinking time of one move)
+//   Deadlines ........ MoveTime (PlanMove from the settings, MoveTime::Of from
+//                      a budget), the shares kOwnVctShare, kDefenceShare,
+//                      kSoftShare, kHardShare; ClockSearchLimits (the time
+//                      mode's search limits on a move's deadlines)
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+
+#include "engine/search_limits.h"
 
 namespace gomoku {
 
@@ -47,5 +57,49 @@ inline constexpr int64_t kSafetyMs = 30;
 inline constexpr int kExpectedStones = 120;
 inline constexpr int kMinMovesLeft = 8;
 int64_t MoveBudgetMs(const BrainSettings& settings, int stones);
+
+// The shares (%) of a move's budget at which its parts must end, counted
+// from the moment the move was asked for.
+//
+// The threat-space questions of the time mode end by these; a question cut
+// short answers nothing and the search goes on.
+inline constexpr int kOwnVctShare = 12;   // the side's own win
+inline constexpr int kDefenceShare = 25;  // with the opponent's as well
+// No search iteration starts once kSoftShare of the time is gone (the next
+// one would rarely end in time); the search stops itself at kHardShare, a
+// little before the deadline watch stops it at the whole budget. The
+// threat-space questions in front of the search take up to a quarter of the
+// time, so a soft share below about 27 often leaves the search its first
+// iteration alone (25: 64 % against Wine at a second a move, 100 near
+// games). Later starts used more of the time and scored less: 60 lost 3.2 +-
+// 1.9 points over 300 paired games, 80 lost 7.7 +- 2.9 over 150, and 60
+// against 38 in our own games scored 43 % over 50.
+inline constexpr int kSoftShare = 38;
+inline constexpr int kHardShare = 92;
+
+// One move's time: its budget and every deadline of it, each start + the
+// share of the budget (whole milliseconds, rounded down).
+struct MoveTime {
+  using Clock = SearchLimits::Clock;
+
+  int64_t budgetMs = 0;       // the thinking time, 0..kMaxTimeMs
+  Clock::time_point start;    // when the move was asked for
+  Clock::time_point ownVct;   // kOwnVctShare: the question of the side's own win ends
+  Clock::time_point defence;  // kDefenceShare: the questions of the opponent's end
+  Clock::time_point soft;     // kSoftShare: no search iteration starts after it
+  Clock::time_point hard;     // kHardShare: the search stops itself
+  Clock::time_point watch;    // the whole budget: the deadline watch stops the search
+
+  // The deadlines of budgetMs (clamped to 0..kMaxTimeMs) from start.
+  static MoveTime Of(int64_t budgetMs, Clock::time_point start);
+};
+
+// The time of the move with stones on the board under settings, asked for at
+// received: MoveTime::Of(MoveBudgetMs(settings, stones), received).
+MoveTime PlanMove(const BrainSettings& settings, int stones, MoveTime::Clock::time_point received);
+
+// The time mode's search limits for a move: level 4 under the rule, deepening
+// on the clock without a node budget, its soft and hard deadlines the move's.
+SearchLimits ClockSearchLimits(const MoveTime& time, bool forbid);
 
 }  // namespace gomoku

@@ -1,7 +1,6 @@
 #include "brain/tournament.h"
 
 #include <algorithm>
-#include <chrono>
 #include <iterator>
 
 #include "brain/opening_book.h"
@@ -22,7 +21,7 @@ VctLimits LimitsFor(int64_t budgetMs, uint32_t nodesPerMs, int depth) {
 
 }  // namespace
 
-int TournamentPlayer::Think(const POSFORMAT& record, int64_t budgetMs, const Message& message) {
+int TournamentPlayer::Think(const POSFORMAT& record, const MoveTime& time, const Message& message) {
   GameInfo& g = engine_;
   // 1. Set-up and the record. Without tables the level search answers (it
   // reports a failed set-up itself); the first stones, and a five to make or
@@ -48,22 +47,19 @@ int TournamentPlayer::Think(const POSFORMAT& record, int64_t budgetMs, const Mes
   const int side = getSIDE(record.num);
   if (record.num < 4 || g.HasWinningPoint(side) || g.HasWinningPoint(OPP(side)))
     return search_->Search(record);
-  const auto started = g.Now();  // the engine's clock, which tests set
-  const auto searchDeadline = g.Deadline();
-  auto share = [&](int percent) {
-    return std::min(searchDeadline, started + std::chrono::milliseconds(budgetMs * percent / 100));
-  };
 
-  // 2. A win by threes and fours: its first move.
-  g.SetDeadline(share(kOwnVctShare));
+  // 2. A win by threes and fours: its first move. The engine's deadline is
+  // the question's until it ends, then the search's again.
+  g.SetDeadline(time.ownVct);
   std::vector<uint8_t> line;
-  const VctResult own = vct_->Solve(side, LimitsFor(budgetMs, kOwnVctNodesPerMs, kVctDepth), &line);
+  const VctResult own =
+      vct_->Solve(side, LimitsFor(time.budgetMs, kOwnVctNodesPerMs, kVctDepth), &line);
   if (own.verdict == VctVerdict::kWin && PosInBoard(own.move) && g.Cell(own.move) == EmptyPoint) {
     message("MESSAGE win by threes and fours, " + std::to_string(own.nodes) + " nodes, line " +
             PointsText(line));
     return own.move;
   }
-  g.SetDeadline(searchDeadline);
+  g.SetDeadline(time.hard);
   g.ClearTimeOutUnlessStopped();
   if (g.Stopping()) return search_->Search(record);
 
@@ -76,8 +72,8 @@ int TournamentPlayer::Think(const POSFORMAT& record, int64_t budgetMs, const Mes
   // keeps what the passes before it found, and so does a pass that refutes
   // every move left: those held out longest, against an opponent who may
   // not find the win either.
-  g.SetDeadline(share(kDefenceShare));
-  VctLimits limits = LimitsFor(budgetMs, kDefenceNodesPerMs, kVctDepth);
+  g.SetDeadline(time.defence);
+  VctLimits limits = LimitsFor(time.budgetMs, kDefenceNodesPerMs, kVctDepth);
   VctDefences defences = vct_->RootDefences(side, limits);
   for (int pass = 1;
        pass < kDefencePasses && defences.threat == VctVerdict::kWin && !defences.undecided.empty();
@@ -97,7 +93,7 @@ int TournamentPlayer::Think(const POSFORMAT& record, int64_t budgetMs, const Mes
     defences.moves = std::move(kept);
     defences.undecided = again.undecided;
   }
-  g.SetDeadline(searchDeadline);
+  g.SetDeadline(time.hard);
   g.ClearTimeOutUnlessStopped();
   if (defences.threat == VctVerdict::kWin && !defences.moves.empty()) {
     message("MESSAGE the opponent threatens a win by threes and fours: " +

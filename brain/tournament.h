@@ -7,6 +7,8 @@
 //                      when it has one), 2. a win by threes and fours,
 //                      3. the opponent's: its defences become the root moves,
 //                      4. the principal variation search
+//   Time ............. the move's MoveTime (time_budget.h: the questions'
+//                      and the search's deadlines)
 //   Budgets .......... kOwnVctNodesPerMs, kDefenceNodesPerMs, kVctDepth;
 //                      kDefencePasses, kDefenceGrowth: undecided defences
 //                      asked again
@@ -21,6 +23,7 @@
 #include <string>
 #include <utility>
 
+#include "brain/time_budget.h"
 #include "engine/game_info.h"
 #include "engine/pvs_search.h"
 #include "engine/threat_space.h"
@@ -42,21 +45,17 @@ class TournamentPlayer {
   // The principal variation search's and the threat-space search's tables.
   static constexpr uint64_t kTableBytes = PvsSearch::kTableBytes + ThreatSpaceSearch::kTableBytes;
 
-  // The move for the side to move of record, with budgetMs to think; PASS
-  // when the search gives none. The engine was made ready by PrepareSearch
-  // (its clock limits) on the thread that may stop it. message gets the
-  // MESSAGE lines of the threat-space search's findings.
-  int Think(const POSFORMAT& record, int64_t budgetMs, const Message& message);
+  // The move for the side to move of record in the move's time; PASS when
+  // the search gives none. The engine was made ready by PrepareSearch with
+  // ClockSearchLimits(time, ...) on the thread that may stop it; each
+  // threat-space question ends by its deadline of time (kOwnVctShare,
+  // kDefenceShare), the search by time.hard. message gets the MESSAGE lines
+  // of the threat-space search's findings.
+  int Think(const POSFORMAT& record, const MoveTime& time, const Message& message);
 
   // Whether Think answers from the opening book (on by default; the book is
   // used without the forbidden rule only).
   void SetOpeningBook(bool on) { openingBook_ = on; }
-
-  // The threat-space questions end by these shares of the move's time (the
-  // engine's deadline is moved up for them); a question cut short answers
-  // nothing and the search goes on.
-  static constexpr int kOwnVctShare = 12;   // %, the side's own win
-  static constexpr int kDefenceShare = 25;  // %, with the opponent's as well
 
   // Threat-space nodes a millisecond of the move's time for the side's own
   // win, and for each question about the opponent's; the attacker's threats

@@ -16,6 +16,6 @@ while IFS= read -r -d '' f; do
     echo "not formatted: $f"
     bad=1
   fi
-done < <(find apps bench brain bridges engine fuzz match persistence platform shell tests tools \
-           \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+done < <(find apps bench brain bridges engine fuzz match persistence platform referee shell \
+           tests tools \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
 exit $bad

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "apps/gomoku-referee/referee_options.h"
-#include "apps/gomoku-referee/report.h"
-#include "apps/gomoku-referee/tournament.h"
 #include "engine/engine_log.h"
+#include "referee/report.h"
+#include "referee/tournament.h"
 
 namespace {
 

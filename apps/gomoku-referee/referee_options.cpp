@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "apps/gomoku-referee/brain_process.h"
 #include "brain/protocol.h"
+#include "referee/brain_process.h"
 
 namespace gomoku::referee {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/gomoku-referee/tournament.h"
+#include "referee/tournament.h"
 
 namespace gomoku::referee {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "brain/protocol.h"
+#include "brain/time_budget.h"
 #include "brain/tournament.h"
 #include "engine/engine_log.h"
 #include "engine/game_info.h"
@@ -106,14 +107,10 @@ TEST(OpeningBook, TheTournamentPlayerAnswersFromItWithoutTheForbiddenRule) {
     g.SetClock([&] { return t0 + std::chrono::milliseconds(reads++); });
     g.SetForbid(forbid);
     TournamentPlayer player(g, [](uint64_t) { return true; });
-    SearchLimits limits = SearchLimits::ForLevel(4, forbid);
-    limits.nodes = UINT32_MAX;
-    limits.clockDeepening = true;
-    limits.deadline = t0 + std::chrono::milliseconds(300);
-    limits.softDeadline = t0 + std::chrono::milliseconds(100);
-    g.PrepareSearch(limits);
+    const MoveTime time = MoveTime::Of(300, t0);
+    g.PrepareSearch(ClockSearchLimits(time, forbid));
     std::vector<std::string> messages;
-    const int p = player.Think(record, 300, [&](const std::string& m) { messages.push_back(m); });
+    const int p = player.Think(record, time, [&](const std::string& m) { messages.push_back(m); });
     ASSERT_TRUE(PosInBoard(p));
     const bool fromBook = !messages.empty() && messages[0].rfind("MESSAGE opening book", 0) == 0;
     EXPECT_EQ(fromBook, !forbid);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "brain/gomocup_brain.h"
+#include "brain/time_budget.h"
 #include "brain/tournament.h"
 #include "engine/board.h"
 #include "engine/engine_log.h"
@@ -928,14 +929,10 @@ TEST(pbrainTournament, TablesThatDoNotFitLeaveTheEnginesClockSearchToPlay) {
   for (int p : {MAKEPOS(7, 7), MAKEPOS(8, 8), MAKEPOS(7, 8), MAKEPOS(8, 7), MAKEPOS(6, 9)})
     record.pos[record.num++] = static_cast<uint8_t>(p);
   for (int move = 0; move < 2; ++move) {
-    SearchLimits limits = SearchLimits::ForLevel(4, false);
-    limits.nodes = UINT32_MAX;
-    limits.clockDeepening = true;
     reads = 0;
-    limits.deadline = t0 + std::chrono::milliseconds(150);
-    limits.softDeadline = t0 + std::chrono::milliseconds(50);
-    g.PrepareSearch(limits);
-    const int p = player.Think(record, 150, [](const std::string&) {});
+    const MoveTime time = MoveTime::Of(150, t0);
+    g.PrepareSearch(ClockSearchLimits(time, false));
+    const int p = player.Think(record, time, [](const std::string&) {});
     ASSERT_TRUE(PosInBoard(p));
     EXPECT_EQ(g.Cell(p), EmptyPoint);
   }
@@ -969,14 +966,12 @@ TEST(pbrainTournament, DefencesLeftUndecidedAreAskedAgainWithLargerBudgets) {
     g.SetClock([&] { return t0; });
     TournamentPlayer player(g, [](uint64_t) { return true; });
     const POSFORMAT record = test::RecordOf(test::ParsePoints(c.record));
-    SearchLimits limits = SearchLimits::ForLevel(4, false);
-    limits.nodes = UINT32_MAX;
-    limits.clockDeepening = true;
+    const MoveTime time = MoveTime::Of(1000, t0);
+    SearchLimits limits = ClockSearchLimits(time, false);
     limits.depthCap = 2;
-    limits.deadline = t0 + std::chrono::milliseconds(1000);
     g.PrepareSearch(limits);
     std::vector<std::string> messages;
-    const int p = player.Think(record, 1000, [&](const std::string& m) { messages.push_back(m); });
+    const int p = player.Think(record, time, [&](const std::string& m) { messages.push_back(m); });
     EXPECT_EQ(PointText(p), c.move);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(c.message), std::string::npos) << messages[0];
@@ -1041,6 +1036,57 @@ TEST(pbrainTime, TheBudgetStaysWithinTheTurnAndTheMatchTime) {
           EXPECT_GE(budget, 0);
           EXPECT_LE(budget, kMaxTimeMs);
         }
+}
+
+TEST(pbrainTime, EveryDeadlineOfAMoveIsItsShareOfTheBudgetFromTheRequest) {
+  // The move's deadlines in ms after the request: the own question's, the
+  // opponent's questions', the soft and hard search deadlines, the watch's.
+  const struct {
+    const char* name;
+    int64_t turn, match, timeLeft;  // timeLeft < kUnlimitedTimeLeft: known
+    int stones;
+    int64_t budget, ownVct, defence, soft, hard, watch;
+  } cases[] = {
+      {"the default turn", 5000, 0, kUnlimitedTimeLeft, 0, 4500, 540, 1125, 1710, 4140, 4500},
+      {"a second a move", 1000, 0, kUnlimitedTimeLeft, 30, 900, 108, 225, 342, 828, 900},
+      {"play fast", 0, 0, kUnlimitedTimeLeft, 0, 70, 8, 17, 26, 64, 70},
+      // 60 s left over 50 moves to come: 1200 ms less its tenth.
+      {"the match time binds", 30000, 180000, 60000, 20, 1080, 129, 270, 410, 993, 1080},
+      {"no match time left", 30000, 180000, 0, 20, 0, 0, 0, 0, 0, 0},
+      {"the match time overrun", 30000, 180000, -500, 20, 0, 0, 0, 0, 0, 0},
+      {"the longest turn", kMaxTimeMs, 0, kUnlimitedTimeLeft, 0, 1932735283, 231928233, 483183820,
+       734439407, 1778116460, 1932735283},
+  };
+  const auto t0 = MoveTime::Clock::time_point{} + std::chrono::hours(1);
+  auto ms = [&](MoveTime::Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t - t0).count();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BrainSettings s;
+    s.timeoutTurn = c.turn;
+    s.timeoutMatch = c.match;
+    s.timeLeft = c.timeLeft;
+    s.timeLeftKnown = c.timeLeft != kUnlimitedTimeLeft;
+    const MoveTime time = PlanMove(s, c.stones, t0);
+    EXPECT_EQ(time.budgetMs, c.budget);
+    EXPECT_EQ(time.start, t0);
+    EXPECT_EQ(ms(time.ownVct), c.ownVct);
+    EXPECT_EQ(ms(time.defence), c.defence);
+    EXPECT_EQ(ms(time.soft), c.soft);
+    EXPECT_EQ(ms(time.hard), c.hard);
+    EXPECT_EQ(ms(time.watch), c.watch);
+    // The time mode's search runs on the same deadlines.
+    const SearchLimits limits = ClockSearchLimits(time, true);
+    EXPECT_EQ(limits.deadline, time.hard);
+    EXPECT_EQ(limits.softDeadline, time.soft);
+    EXPECT_TRUE(limits.clockDeepening);
+    EXPECT_TRUE(limits.forbid);
+    EXPECT_EQ(limits.level, 4);
+  }
+  // A budget from elsewhere is held to 0..kMaxTimeMs first.
+  EXPECT_EQ(MoveTime::Of(-5, t0).watch, t0);
+  EXPECT_EQ(ms(MoveTime::Of(INT64_MAX, t0).watch), kMaxTimeMs);
 }
 
 TEST(EngineProgramBench, TheSignatureIsTheSameOnEveryRunAndBadBudgetsAreRefused) {

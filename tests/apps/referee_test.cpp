@@ -23,13 +23,13 @@
 #include <utility>
 #include <vector>
 
-#include "apps/gomoku-referee/brain_match.h"
-#include "apps/gomoku-referee/brain_process.h"
 #include "apps/gomoku-referee/referee_options.h"
-#include "apps/gomoku-referee/report.h"
-#include "apps/gomoku-referee/tournament.h"
 #include "brain/protocol.h"
 #include "engine/game_info.h"
+#include "referee/brain_match.h"
+#include "referee/brain_process.h"
+#include "referee/report.h"
+#include "referee/tournament.h"
 
 namespace gomoku::referee {
 namespace {

@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "apps/gomoku-referee/brain_process.h"
 #include "brain/protocol.h"
+#include "referee/brain_process.h"
 #include "tools/bookgen/book_positions.h"
 
 namespace gomoku::bookgen {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "apps/gomoku-referee/report.h"
+#include "referee/report.h"
 
 namespace gomoku::evaltune {
 

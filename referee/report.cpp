@@ -1,4 +1,4 @@
-#include "apps/gomoku-referee/report.h"
+#include "referee/report.h"
 
 #include <cstdio>
 #include <sstream>

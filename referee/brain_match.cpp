@@ -1,11 +1,11 @@
-#include "apps/gomoku-referee/brain_match.h"
+#include "referee/brain_match.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "apps/gomoku-referee/brain_process.h"
 #include "brain/protocol.h"
 #include "engine/game_info.h"
+#include "referee/brain_process.h"
 
 namespace gomoku::referee {
 

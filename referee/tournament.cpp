@@ -1,4 +1,4 @@
-#include "apps/gomoku-referee/tournament.h"
+#include "referee/tournament.h"
 
 #include <algorithm>
 #include <atomic>

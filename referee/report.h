@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "apps/gomoku-referee/tournament.h"
 #include "engine/board.h"
+#include "referee/tournament.h"
 
 namespace gomoku::referee {
 

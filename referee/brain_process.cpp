@@ -1,4 +1,4 @@
-#include "apps/gomoku-referee/brain_process.h"
+#include "referee/brain_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/gomoku-referee/brain_match.h"
 #include "engine/board.h"
+#include "referee/brain_match.h"
 
 namespace gomoku::referee {
 
