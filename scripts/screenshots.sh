@@ -19,7 +19,11 @@ trap 'rm -rf "$prefs"' EXIT
 local_game="HomePage/btn_players HomePage/obj_players/bg/btn_local"
 forbid="GamePage/bg/selectForbidFrame/btn_forbidOpen"
 mid_game="7,7 6,6 8,7 5,9 7,8 9,9 6,8 9,5 8,9 10,6 5,7 4,4"
-use_board() { echo "ShopPage/bg/btn_show_board ShopPage/bg/buy_board_bg/show_board_$1/btn_use_board ShopPage/bg/btn_close"; }
+# A board is used once bought: the hidden debug sequence (menu taps, the head,
+# menu taps) grants the gold first.
+menu="HomePage/btn_btnPackage"
+gold="$menu $menu $menu $menu $menu HomePage/textBg/bg_head/spr_head $menu $menu $menu"
+use_board() { echo "$gold ShopPage/bg/btn_show_board ShopPage/bg/buy_board_bg/show_board_$1/btn_buy_board ShopPage/bg/buy_board_bg/show_board_$1/btn_use_board ShopPage/bg/btn_close"; }
 shots=(
   "home||"
   "home-single-player||HomePage/btn_singlePlayer"

@@ -295,7 +295,9 @@ bool GameApp::Start(std::string* why) {
               << "\n";
   }
   for (const std::string& path : options_.clicks) {
+    // A path names a button on the page layer or the pop-up layer.
     auto* button = ui.node().FindAs<Button>(path);
+    if (!button && ui.m_popCanvas) button = ui.m_popCanvas->FindAs<Button>(path);
     if (!button || !button->Click()) std::cerr << "gomoku: cannot press " << path << "\n";
   }
   if (!options_.moves.empty()) PlayMoves(options_.moves);

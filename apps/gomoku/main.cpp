@@ -34,7 +34,7 @@ int Usage(std::ostream& out, int code) {
          "  --screenshot FILE  save a PNG of the window after the first frames, then quit\n"
          "  --wait SECONDS     play that long before the screenshot\n"
          "  --page NAME        open that page after start-up (SettingPage, ShopPage, ...)\n"
-         "  --click PATH       then press that button (ShopPage/bg/btn_show_board); repeatable\n"
+         "  --click PATH       then press that button, on a page or a dialog (ShopPage/bg/btn_show_board); repeatable\n"
          "  --moves \"X,Y ...\"  then play those points on the open board\n"
          "  --frames N         quit after N frames\n"
          "  --self-test-quit   press Escape, then confirm the quit with the mouse\n"
