@@ -49,6 +49,19 @@ class GamePageTest : public ShellTest {
     ASSERT_NE(page, nullptr);
   }
 
+  // Stage 2 of level 1: two stones of each side, its answer 9,7 10,7 6,7,
+  // and that many answer credits; laid out, Black to move.
+  void OpenStageWithAnswer(int credits) {
+    save.ISMakeSure = 0;
+    save.m_nChallengeLevel = 1;
+    save.m_nChallengeStage = 2;
+    save.challengeInitStep = {{7, 7, 8, 7}, {0, 0, 0, 2}};
+    save.challengeAnswer = {{}, {{}, {9, 7, 10, 7, 6, 7}}};
+    save.myGetAnswer = credits;
+    Open(kModeChallenge, 4);
+    Run(0.3, 0.05);
+  }
+
   // A tap on board point (x, y) through the scene, as the mouse makes it.
   void Tap(int x, int y, double gap = 0.2) {
     Run(gap, gap);
@@ -442,14 +455,7 @@ TEST_F(GamePageTest, ARestartReadsTheDisplaySwitches) {
 }
 
 TEST_F(GamePageTest, AnAnswerCreditRestartsTheStageAndMarksTheAnswer) {
-  save.ISMakeSure = 0;
-  save.m_nChallengeLevel = 1;
-  save.m_nChallengeStage = 2;
-  save.challengeInitStep = {{7, 7, 8, 7}, {0, 0, 0, 2}};
-  save.challengeAnswer = {{}, {{}, {9, 7, 10, 7, 6, 7}}};
-  save.myGetAnswer = 0;
-  Open(kModeChallenge, 4);
-  Run(0.3, 0.05);  // the layout, then Black to move
+  OpenStageWithAnswer(0);
   ASSERT_EQ(Record().num, 4);
   EXPECT_EQ(TextAt(&page->node(), "bg/titleBg/text_title"), "小试牛刀 第2关");
   EXPECT_TRUE(Shown(&page->node(), "bg/btn_challenge_more"));
@@ -489,14 +495,7 @@ TEST_F(GamePageTest, AnAnswerCreditRestartsTheStageAndMarksTheAnswer) {
 }
 
 TEST_F(GamePageTest, AfterARestartTheAnswerCanBeAskedForAgain) {
-  save.ISMakeSure = 0;
-  save.m_nChallengeLevel = 1;
-  save.m_nChallengeStage = 2;
-  save.challengeInitStep = {{7, 7, 8, 7}, {0, 0, 0, 2}};
-  save.challengeAnswer = {{}, {{}, {9, 7, 10, 7, 6, 7}}};
-  save.myGetAnswer = 2;
-  Open(kModeChallenge, 4);
-  Run(0.3, 0.05);
+  OpenStageWithAnswer(2);
   Node* marks = page->node().Find("bg/chessBoardBg/ChessShowFrame");
   page->getAnswerCallBack();
   Run(0.3, 0.05);

@@ -41,14 +41,19 @@ class TemplateTexts : public ::testing::Test {
     if (TTF_WasInit()) TTF_Quit();
   }
 
-  // What is wrong with text in label, or empty when it fits.
-  std::string Misfit(const Label& label, const std::string& text) {
-    if (text.empty() || label.rect.w <= 0) return {};
+  // The style a label draws its text in.
+  static TextStyle StyleOf(const Label& label) {
     TextStyle style;
     style.pixel_size = static_cast<int>(label.fontSize);
     style.bold = label.bold;
     style.wrap_width = label.wrap ? static_cast<int>(label.rect.w) : 0;
-    const TextCache::Text* t = texts_->Get(text, style);
+    return style;
+  }
+
+  // What is wrong with text in label, or empty when it fits.
+  std::string Misfit(const Label& label, const std::string& text) {
+    if (text.empty() || label.rect.w <= 0) return {};
+    const TextCache::Text* t = texts_->Get(text, StyleOf(label));
     if (!t) return {};
     if (t->w > label.rect.w + kSlack)
       return "\"" + text + "\" is " + std::to_string(t->w) + " wide in " +
@@ -61,11 +66,7 @@ class TemplateTexts : public ::testing::Test {
 
   // The text's extent in its label's parent's units.
   Rect Extent(const Label& label, const std::string& text) {
-    TextStyle style;
-    style.pixel_size = static_cast<int>(label.fontSize);
-    style.bold = label.bold;
-    style.wrap_width = label.wrap ? static_cast<int>(label.rect.w) : 0;
-    const TextCache::Text* t = texts_->Get(text, style);
+    const TextCache::Text* t = texts_->Get(text, StyleOf(label));
     if (!t) return {};
     Rect r{label.rect.x, label.rect.y, static_cast<float>(t->w), static_cast<float>(t->h)};
     if (label.align == HAlign::kCenter) r.x += (label.rect.w - r.w) / 2;
