@@ -180,7 +180,10 @@ bool GameApp::Start(std::string* why) {
   }
   std::vector<std::string> problems;
   p.settings = AppSettings::Load(options_.settings, &problems);
-  for (const std::string& problem : problems) std::cerr << "gomoku: " << problem << "\n";
+  for (const std::string& problem : problems) {
+    std::cerr << "gomoku: " << problem << "\n";
+    Log("settings: " + problem);
+  }
   p.store = KvStore::Open(options_.prefs);
   p.storeProblem = p.store->LastProblem();
   if (!p.storeProblem.empty()) {
@@ -276,13 +279,18 @@ bool GameApp::Start(std::string* why) {
   }
   // The player reads a Chinese sentence that fits the dialog; the store's own
   // words are in the log (and on the terminal, above).
-  if (!p.storeProblem.empty()) {
-    if (p.store->IsInMemory() || p.store->IsReadOnly()) {
+  // A journal that was not the store's own was moved aside with the progress
+  // kept: the log says so, the player need not be asked to read it.
+  switch (p.store->OpenOutcome()) {
+    case KvStore::Outcome::kInMemory:
+    case KvStore::Outcome::kReadOnly:
       ui.showMessage("您的设置和进度本次无法保存", "设置文件无法写入，详情已记入日志");
-    } else {
+      break;
+    case KvStore::Outcome::kMovedAside:
       ui.showMessage("之前的设置文件无法读取，已另存，进度从头开始",
                      "旧文件已改名留在原处，详情已记入日志");
-    }
+      break;
+    default: break;
   }
   p.store->SetWriteFailureHandler([this, &ui](const std::string& reason) {
     Log("store: " + reason);

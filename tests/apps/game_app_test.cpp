@@ -16,6 +16,7 @@
 
 #include "persistence/player_prefs.h"
 #include "platform/game_window.h"
+#include "platform/kv_store.h"
 #include "platform/node.h"
 #include "platform/renderer.h"
 #include "platform/system_services.h"
@@ -213,6 +214,22 @@ TEST_F(GameAppTest, AStoreThatCannotBeKeptIsToldInChineseAndLogged) {
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()) > 2, true)
       << "the moved file is kept beside the fresh store";
+}
+
+TEST_F(GameAppTest, AJournalMovedAsideKeepsTheProgressAndAsksThePlayerNothing) {
+  const std::string prefs = File("prefs.sqlite3");
+  {
+    auto store = KvStore::Open(prefs);
+    store->SetInt("qx_wzq_simulate_gold", 4321);
+    store->Save();
+  }
+  std::ofstream(prefs + "-wal") << std::string(4096, 'x');  // no journal of ours
+  Start(540, 960, prefs);
+  Frames(1);
+  EXPECT_TRUE(Dialogs().empty()) << "the progress is kept: nothing to tell";
+  EXPECT_EQ(PlayerPrefs::GetInt("qx_wzq_simulate_gold", 0), 4321);
+  app_.reset();
+  EXPECT_NE(Log().find("store: "), std::string::npos) << Log();
 }
 
 TEST_F(GameAppTest, ASettingsLinkWithoutABrowserIsSaid) {
