@@ -122,7 +122,7 @@ AppSettings AppSettings::Parse(const std::string& text, const std::string& sourc
     Read(doc, "infoHost", kMaxAddressChars, s.infoHost, source, problems);
     Read(doc, "storeId", kMaxNameChars, s.storeId, source, problems);
     Read(doc, "moreGamesUrl", kMaxAddressChars, s.moreGamesUrl, source, problems);
-    Read(doc, "serviceContact", kMaxNameChars, s.serviceContact, source, problems);
+    Read(doc, "serviceContact", kMaxContactChars, s.serviceContact, source, problems);
     Read(doc, "debugMenuTapsBefore", s.debugMenuTapsBefore, 1, 50, source, problems);
     Read(doc, "debugMenuTapsAfter", s.debugMenuTapsAfter, 1, 50, source, problems);
   } catch (const Json::exception& e) {

@@ -31,9 +31,10 @@ struct AppSettings {
 
   // The largest settings file read; a larger one is refused unread.
   static constexpr size_t kMaxFileBytes = 1 << 20;
-  // The longest texts taken, in characters: names, keys and the contact line,
-  // and the addresses.
+  // The longest texts taken, in characters: names and keys, the contact line
+  // (two lines of the settings page), and the addresses.
   static constexpr size_t kMaxNameChars = 200;
+  static constexpr size_t kMaxContactChars = 40;
   static constexpr size_t kMaxAddressChars = 2000;
 
   // $XDG_CONFIG_HOME/gomoku/settings.json when XDG_CONFIG_HOME is absolute,

@@ -45,6 +45,8 @@ namespace fs = std::filesystem;
 
 // Frames drawn before a screenshot is taken: pages open, art and text load.
 constexpr int kScreenshotFrame = 6;
+// The frame time of a screenshot run, in seconds.
+constexpr double kScreenshotStep = 1.0 / 60;
 
 // A folder of page templates; whether the first page's is there is checked
 // when it opens, so a missing one is named rather than the folder passed by.
@@ -369,7 +371,10 @@ void GameApp::Frame() {
   Parts& p = *parts_;
   p.window.PumpEvents(p.scene);
   const double now = p.window.Now();
-  Step(static_cast<float>(std::min(now - p.last, 0.1)));
+  // A picture's frames step by a fixed time, so the same run draws the same
+  // picture (the pages' animations follow the frame time).
+  const double dt = options_.screenshot.empty() ? std::min(now - p.last, 0.1) : kScreenshotStep;
+  Step(static_cast<float>(dt));
   p.last = now;
   p.window.Draw(p.scene);
 }
@@ -379,13 +384,15 @@ void GameApp::Present() { parts_->window.Present(); }
 int GameApp::Run() {
   Parts& p = *parts_;
   if (!options_.screenshot.empty()) {
-    // The time asked for, at the real pace, then a fixed number of frames
-    // and the picture.
-    const double until = p.window.Now() + options_.wait;
-    while (p.running && p.window.Now() < until) {
+    // The time asked for, as frames at least as far apart as they step (so
+    // the delayed calls, which run on the real clock, are due by the end),
+    // then a fixed number of frames and the picture.
+    const int waitFrames = static_cast<int>(options_.wait / kScreenshotStep);
+    for (int i = 0; i < waitFrames && p.running; ++i) {
+      const double due = p.window.Now() + kScreenshotStep;
       Frame();
       Present();
-      SDL_Delay(16);
+      while (p.window.Now() < due) SDL_Delay(1);
     }
     for (int i = 0; i < kScreenshotFrame && p.running; ++i) {
       Frame();

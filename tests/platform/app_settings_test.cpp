@@ -83,7 +83,7 @@ TEST(AppSettings, TextsLongerThanTheirLimitAreReportedAndTheDefaultKept) {
     for (size_t i = 0; i < n; ++i) out += part;
     return out;
   };
-  const std::string longest_contact = repeat("客", AppSettings::kMaxNameChars);
+  const std::string longest_contact = repeat("客", AppSettings::kMaxContactChars);
   const std::string longest_url = "https://" + repeat("a", AppSettings::kMaxAddressChars - 8);
   std::vector<std::string> problems;
   AppSettings s = AppSettings::Parse(
