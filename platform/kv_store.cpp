@@ -484,7 +484,13 @@ class MadeFiles {
       return false;
     }
     fs::create_directories(parent, ec);
-    if (!ec) return true;
+    if (!ec) {
+      // The store holds the account's issued password: its folders are the
+      // user's alone.
+      for (const fs::path& folder : folders_)
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+      return true;
+    }
     why = "its folder could not be made: " + ec.message();
     RemoveFolders();
     return false;
@@ -770,6 +776,18 @@ bool KvStore::OpenInMemory(std::string& why) {
 
 bool KvStore::OpenForWriting(const std::string& path, bool fresh, bool exclusive,
                              std::string& why) {
+  // The store and its journals hold the account's issued password: they are
+  // the user's alone. A new file is made so before SQLite first writes it
+  // (SQLite gives its journals the store's own mode); an existing one, and
+  // journals already there, are narrowed to it.
+  if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0)
+    ::close(fd);
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    struct stat st {};
+    const std::string file = path + suffix;
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+      ::chmod(file.c_str(), st.st_mode & 0700);
+  }
   if (!OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why)) return false;
   // SQLite opens a file it may not write for reading, without a word.
   if (sqlite3_db_readonly(db_, "main") == 1) {

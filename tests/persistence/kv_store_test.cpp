@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -201,6 +202,37 @@ TEST(KvStoreFile, IsMadeWithItsFoldersInWalModeAndSaves) {
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(QueryText(path, "PRAGMA journal_mode"), "wal");
   EXPECT_EQ(QueryText(path, "SELECT value FROM prefs WHERE key = 'k'"), "1");
+}
+
+// The mode bits of a file or folder, 0 when it is not there.
+unsigned ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+TEST(KvStoreFile, TheStoreItsJournalsAndItsNewFoldersAreTheUsersAlone) {
+  TempDir dir;
+  const std::string path = dir.File("a/b/prefs.sqlite3");
+  const mode_t old = ::umask(022);  // what most sessions run with
+  {
+    auto store = KvStore::Open(path);
+    store->SetInt("k", 1);  // the journals are made by now
+    for (const char* suffix : {"", "-wal", "-shm"})
+      EXPECT_EQ(ModeOf(path + suffix), 0600u) << suffix;
+  }
+  EXPECT_EQ(ModeOf(dir.File("a")), 0700u);
+  EXPECT_EQ(ModeOf(dir.File("a/b")), 0700u);
+
+  // A store made readable by others before (an older version, a copy) is
+  // narrowed when it is next opened.
+  ::chmod(path.c_str(), 0644);
+  {
+    auto store = KvStore::Open(path);
+    EXPECT_EQ(store->LastProblem(), "");
+    EXPECT_EQ(store->GetInt("k", 0), 1);
+    EXPECT_EQ(ModeOf(path), 0600u);
+  }
+  ::umask(old);
 }
 
 TEST(KvStoreFile, AnEmptyFileIsAFreshStoreNotADamagedOne) {
