@@ -422,6 +422,7 @@ void Room::Leave(int seat, int64_t nowMs) {
   // new opponent, the one who stayed owning it.
   if (roomType_ == 0) {
     phase_ = kRoomSeriesOver;
+    if (!slots_[stays].connected) Dissolve();
     return;
   }
   phase_ = kRoomWaiting;

@@ -6,7 +6,9 @@
 // refused, changing nothing, when it is out of turn, off the board, on a
 // stone, after the end or forbidden; the side to move loses when its move
 // deadline passes. Undo and draw requests wait for the opponent's answer until
-// their deadline and are refused on their own then. A player may give up; a
+// their deadline and are refused on their own then (the move clock runs on
+// meanwhile, a request's deadline is never past the move's, and a move
+// answers a waiting request with a refusal). A player may give up; a
 // player who leaves mid-game loses. Every round ends with a settlement (scores
 // moved by the rating rule in random matches; friend rooms are not rated),
 // then, in a friend room, the next round or, after the series, one more series
@@ -17,7 +19,11 @@
 // caller (the server's strand, or a test) owns the clock; every operation
 // first settles the deadlines passed by then. What the room says goes out as
 // whole envelope texts addressed to its connected players (TakeOutgoing); the
-// scores to store come out as settlements (TakeSettlements).
+// scores to store come out as settlements (TakeSettlements). A dissolved room
+// takes nothing more; what it said last is still to be taken.
+//
+// A room costs well under a kilobyte besides its texts: it keeps its record of
+// moves, never a GameInfo (MoveJudge judges on one per thread).
 //
 //   Room room(id, type, rules, owner, now);
 //   room.Join(seat, now);                  // false when full

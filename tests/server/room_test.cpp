@@ -450,6 +450,23 @@ TEST_F(RoomTest, APlayerAwayPastTheMoveDeadlineLosesAndLeaves) {
   EXPECT_EQ(settled[1].newIntegral, 960);
 }
 
+TEST_F(RoomTest, ARandomMatchWithBothPlayersAwayEndsAtTheMoveDeadline) {
+  StartRandom();
+  room->Disconnected(kAnn, now);
+  room->Disconnected(kBob, now);
+  room->Disconnected("999", now);
+  room->Connected("999", now);
+  EXPECT_TRUE(room->InGame()) << "the seats are kept until the deadline";
+  Advance(60'000);
+  EXPECT_TRUE(room->Dissolved());
+  EXPECT_EQ(room->TakeSettlements().size(), 2u) << "Ann lost by the time-out";
+}
+
+TEST(Room, CostsKilobytesNotMegabytes) {
+  // The record of moves, never a rule position of its own.
+  EXPECT_LT(sizeof(Room), 2048u);
+}
+
 TEST_F(RoomTest, AFinishedRandomMatchEndsWhenNobodyIsLeft) {
   StartRandom();
   ASSERT_EQ(Send(kAnn, "SURRENDER_C2S"), "");
