@@ -105,6 +105,11 @@ void Room::Disconnected(const std::string& uid, int64_t nowMs) {
   const int seat = SeatOf(uid);
   if (dissolved_ || seat < 0) return;
   slots_[seat].connected = false;
+  if (phase_ == kRoomWaiting) {
+    // The friend-room page shows who is on line.
+    SendRoomInfo(Other(seat));
+    return;
+  }
   // Once the games are over, a room nobody is connected to has nobody to play.
   if ((phase_ == kRoomBetweenRounds || phase_ == kRoomSeriesOver) && !slots_[0].connected &&
       !slots_[1].connected)

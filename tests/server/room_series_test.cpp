@@ -47,6 +47,19 @@ TEST_F(RoomTest, AFriendRoundStartsWhenBothAreReady) {
   EXPECT_EQ(Last(kBob, "OWNER_CHANGE_S2C"), (Json{{"uid", kAnn}, {"endTime", now + 40'000}}));
 }
 
+TEST_F(RoomTest, TheOtherPlayerSeesALinkDropAndComeBackWhileWaiting) {
+  OpenFriendRoom(Rounds(1));
+  room->Disconnected(kBob, now);
+  Drain();
+  EXPECT_EQ(Last(kAnn, "ROOM_INFO_S2C")["playerList"][1]["onLine"], 0);
+  EXPECT_TRUE(room->Seated(kBob));
+  room->Connected(kBob, now);
+  Drain();
+  EXPECT_EQ(Last(kAnn, "ROOM_INFO_S2C")["playerList"][1]["onLine"], 1);
+  ReadyBoth();
+  EXPECT_TRUE(room->InGame());
+}
+
 TEST_F(RoomTest, AFriendSeriesOfThreeRoundsSwapsColoursAndIsNotRated) {
   OpenFriendRoom(Rounds(3));
   ReadyBoth();
