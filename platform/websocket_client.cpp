@@ -256,13 +256,26 @@ class Link final : public WebSocketLink, public std::enable_shared_from_this<Lin
 
   void OnWritten(ErrorCode error) {
     writing_ = false;
-    if (phase_ == Phase::kDone) return;
+    writes_.pop_front();
+    if (phase_ == Phase::kDone) {
+      writes_.clear();
+      return;
+    }
     if (error) {
+      writes_.clear();
       if (phase_ == Phase::kClosing) return;
       return Failed(error, "writing");
     }
-    writes_.pop_front();
     if (!writes_.empty() && phase_ == Phase::kOpen) Write();
+  }
+
+  // Drops the messages not yet written; the one being written stays until its write ends.
+  void DropQueued() {
+    if (writing_) {
+      writes_.erase(writes_.begin() + 1, writes_.end());
+    } else {
+      writes_.clear();
+    }
   }
 
   void RequestClose() {
@@ -280,7 +293,7 @@ class Link final : public WebSocketLink, public std::enable_shared_from_this<Lin
 
   void StartClose() {
     phase_ = Phase::kClosing;
-    writes_.clear();
+    DropQueued();
     ws_.async_close(websocket::close_code::normal,
                     [self = this->shared_from_this()](ErrorCode error) { self->OnClosed(error); });
   }
@@ -304,7 +317,7 @@ class Link final : public WebSocketLink, public std::enable_shared_from_this<Lin
   void Finish(WebSocketEvent event) {
     if (phase_ == Phase::kDone) return;
     phase_ = Phase::kDone;
-    writes_.clear();
+    DropQueued();
     inbox_->Push(std::move(event));
     resolver_.cancel();
     ErrorCode ignored;

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <type_traits>
 
@@ -166,8 +167,9 @@ class Session final : public SessionBase, public std::enable_shared_from_this<Se
 
   void Close(uint16_t code) override {
     asio::post(ws_.get_executor(), [self = this->shared_from_this(), code] {
-      if (!self->open_) return;
-      self->ws_.async_close(code, [self](ErrorCode) {});
+      if (self->ended_) return;
+      self->closeCode_ = code;
+      if (self->open_ && self->writes_.empty() && !self->closing_) self->StartClose();
     });
   }
 
@@ -215,6 +217,12 @@ class Session final : public SessionBase, public std::enable_shared_from_this<Se
         ++self->server_.open;
       }
       self->Read();
+      // What the test asked for while the handshake was finishing.
+      if (!self->writes_.empty()) {
+        self->Write();
+      } else if (self->closeCode_) {
+        self->StartClose();
+      }
     });
   }
 
@@ -226,6 +234,7 @@ class Session final : public SessionBase, public std::enable_shared_from_this<Se
 
   void OnRead(ErrorCode error) {
     if (error) {
+      ended_ = true;
       if (open_) {
         open_ = false;
         std::lock_guard lock(server_.mutex);
@@ -245,10 +254,16 @@ class Session final : public SessionBase, public std::enable_shared_from_this<Se
     Read();
   }
 
+  // Messages asked for before the handshake has finished wait for it.
   void Queue(std::string bytes, bool binary) {
-    if (!open_) return;
+    if (ended_ || closeCode_) return;
     writes_.push_back({std::move(bytes), binary});
-    if (writes_.size() == 1) Write();
+    if (open_ && writes_.size() == 1) Write();
+  }
+
+  void StartClose() {
+    closing_ = true;
+    ws_.async_close(*closeCode_, [self = this->shared_from_this()](ErrorCode) {});
   }
 
   void Write() {
@@ -256,7 +271,12 @@ class Session final : public SessionBase, public std::enable_shared_from_this<Se
     ws_.async_write(asio::buffer(writes_.front().first),
                     [self = this->shared_from_this()](ErrorCode error, std::size_t) {
                       self->writes_.pop_front();
-                      if (!error && !self->writes_.empty()) self->Write();
+                      if (error) return;
+                      if (!self->writes_.empty()) {
+                        self->Write();
+                      } else if (self->closeCode_ && !self->closing_) {
+                        self->StartClose();
+                      }
                     });
   }
 
@@ -267,6 +287,10 @@ class Session final : public SessionBase, public std::enable_shared_from_this<Se
   std::string path_;
   std::deque<std::pair<std::string, bool>> writes_;
   bool open_ = false;
+  bool ended_ = false;
+  bool closing_ = false;
+  std::optional<uint16_t>
+      closeCode_;  // the close the test asked for, after the writes asked before
 };
 
 }  // namespace
@@ -378,6 +402,18 @@ void WsTestServer::CloseAll(uint16_t code) {
 
 void WsTestServer::DropAll() {
   impl_->ForEachSession([](SessionBase& s) { s.Drop(); });
+}
+
+struct SilentListener::Impl {
+  asio::io_context context;
+  tcp::acceptor acceptor{context, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)};
+};
+
+SilentListener::SilentListener() : impl_(std::make_unique<Impl>()) {}
+SilentListener::~SilentListener() = default;
+uint16_t SilentListener::Port() const { return impl_->acceptor.local_endpoint().port(); }
+std::string SilentListener::Url(const std::string& path) const {
+  return "ws://127.0.0.1:" + std::to_string(Port()) + path;
 }
 
 bool WaitUntil(const std::function<bool()>& done, const std::function<void()>& pump,

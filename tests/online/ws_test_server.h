@@ -13,8 +13,8 @@
 // another host name, and a second CA that signed neither.
 //
 // Operations: Url, Port, SetScript, Received, Paths, RequestHeaders,
-// OpenLinks, Handshakes, SendToAll, CloseAll, DropAll; WaitUntil (a bound on
-// waiting for the network, not a measure of speed).
+// OpenLinks, Handshakes, SendToAll, CloseAll, DropAll; SilentListener;
+// WaitUntil (a bound on waiting for the network, not a measure of speed).
 #pragma once
 
 #include <chrono>
@@ -85,6 +85,20 @@ class WsTestServer {
   struct Impl;  // the server's insides (ws_test_server.cpp)
 
  private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// A loopback port that takes TCP connections into its backlog and never
+// answers: a link to it stays connecting.
+class SilentListener {
+ public:
+  SilentListener();
+  ~SilentListener();
+  uint16_t Port() const;
+  std::string Url(const std::string& path = "/") const;
+
+ private:
+  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,28 @@ TEST(WebSocketClient, ClosingIsSafeInEveryState) {
     ASSERT_TRUE(open.WaitFor(Kind::kOpen));
   }
   EXPECT_TRUE(WaitUntil([&] { return server.OpenLinks() == 0; }));
+}
+
+TEST(WebSocketClient, ClosingOrDroppingWhileMessagesAreBeingWrittenIsSafe) {
+  struct Case {
+    const char* name;
+    std::function<void(Link&, WsTestServer&)> end;
+  };
+  for (const Case& c : {
+           Case{"closed", [](Link&l, WsTestServer&) { l.client.Close(); }},
+           Case{"dropped by the server", [](Link&, WsTestServer&s) { s.DropAll(); }},
+           Case{"closed by the server", [](Link&, WsTestServer&s) { s.CloseAll(4000); }},
+       }) {
+    WsTestServer server;
+    server.SetScript(WsTestServer::Silent());
+    Link link(server.Url());
+    link.client.Connect();
+    ASSERT_TRUE(link.WaitFor(Kind::kOpen)) << c.name;
+    for (int i = 0; i < 64; ++i) link.client.Send(std::string(256 * 1024, 'x'));
+    c.end(link, server);
+    ASSERT_TRUE(link.WaitForEnd()) << c.name;
+    EXPECT_EQ(link.Count(Kind::kClose) + link.Count(Kind::kError), 1) << c.name;
+  }
 }
 
 TEST(WebSocketClient, AddressesThatCannotBeReachedEndInAnError) {
