@@ -268,7 +268,9 @@ void GameManager::GetResultInfo(const Json& body) {
   if (Has(body, "integral")) save.m_nIntegral = ReadInt(body, "integral");
   if (Has(body, "integralChange")) m_nIntegralChange = ReadInt(body, "integralChange");
   save.m_nNetGameTotalCount += 1;
-  const int64_t left = (ReadLong(body, "endTime") - context_.clock.UnixMillis()) / 1000;
+  const int64_t endTime = ReadLong(body, "endTime");
+  const int64_t nowMs = context_.clock.UnixMillis();
+  const int64_t left = endTime > nowMs ? (endTime - nowMs) / 1000 : 0;  // no overflow
   m_nNetFriendTime = left <= 4 ? 5 : static_cast<int>(std::min<int64_t>(left, INT32_MAX));
   m_strUseTime = ReadText(body, "duration");
   bIsTotalOver = ReadBool(body, "over");

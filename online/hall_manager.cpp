@@ -1,5 +1,6 @@
 #include "online/hall_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -242,7 +243,8 @@ void HallManager::matchTimeOut(const Json& body) {
   room_.strRivalAccount = ReadText(body, "nickName");
   const int head = ReadInt(body, "headIndex");
   room_.m_nRivalHeadIndex = head < 0 ? 0 : head;
-  room_.rivalLevel = ReadInt(body, "level") - 1;
+  const int64_t level = ReadInt(body, "level");  // 1-based; kept 0-based
+  room_.rivalLevel = static_cast<int>(std::max<int64_t>(level - 1, INT32_MIN));
   room_.nStepLimit = ReadInt(body, "limitSound");
   context_.screens.match->showMatchSuccess();
   context_.screens.match->refreshRivalInfo();

@@ -271,6 +271,14 @@ TEST_F(RoomTest, TheNextRoundCountdownIsAtLeastFiveSeconds) {
     Feed(room(), Settle(3, "1001", endIn));
     EXPECT_EQ(room().m_nNetFriendTime, seconds) << endIn;
   }
+  // Stamps at the ends of the 64-bit range neither overflow nor wrap.
+  Json settle = Settle(3, "1001", 0);
+  for (const auto& [stamp, seconds] :
+       {std::pair<int64_t, int>{INT64_MIN, 5}, {INT64_MAX, INT32_MAX}}) {
+    settle["body"]["endTime"] = stamp;
+    Feed(room(), settle);
+    EXPECT_EQ(room().m_nNetFriendTime, seconds) << stamp;
+  }
 }
 
 TEST_F(RoomTest, OneMoreRoundAskedByTheOpponentOrByMe) {

@@ -157,6 +157,12 @@ TEST_F(HallTest, AMatchTimeOutIsPlayedByTheLocalAiAndNoMoveLeaves) {
   EXPECT_EQ(calls.list, (std::vector<std::string>{"showMatchSuccess", "refreshRivalInfo"}));
   room().sendChessMsg(112);
   EXPECT_TRUE(TakeSent().empty());
+  Feed(hall(), MakeEnvelope("MATCH_TIME_OUT_S2C", Json{{"uid", "ai5"},
+                                                       {"nickName", "小明"},
+                                                       {"headIndex", 1},
+                                                       {"level", INT32_MIN},
+                                                       {"limitSound", 20}}));
+  EXPECT_EQ(room().rivalLevel, INT32_MIN);  // the least level does not wrap
 }
 
 TEST_F(HallTest, AMatchWithAHumanStoresTheRoomAndEndsTheAiFallback) {
