@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "persistence/store_keys.h"
+#include "platform/app_settings.h"
 #include "tests/online/clients_fixture.h"
 
 namespace gomoku::online::testing {
@@ -28,7 +29,7 @@ class LoginTest : public ClientsTest {
 };
 
 TEST_F(LoginTest, ConnectsToTheLoginPathOfTheSetting) {
-  EXPECT_EQ(LoginServiceUrl("ws://127.0.0.1:9100/"), "ws://127.0.0.1:9100/gobangLogin/");
+  EXPECT_EQ(LoginServiceUrl(AppSettings().loginServer), "ws://127.0.0.1:9100/gobangLogin/");
   EXPECT_EQ(LoginServiceUrl("wss://login.example.org"), "wss://login.example.org/gobangLogin/");
   MakeClients();
   EXPECT_EQ(login().GetConnection()->strUrl, context->loginServiceUrl);
