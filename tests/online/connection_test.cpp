@@ -255,6 +255,40 @@ TEST(Connection, TheOwnerMayEndTheConnectionInsideACallback) {
   }
 }
 
+TEST(Connection, OverTlsTheServerIsTrustedOnlyWithItsCa) {
+  const auto& certs = testing_support::TestCertificates::Get();
+  WsTestServer server(testing_support::ServerTls{certs.certFile, certs.keyFile});
+  struct Case {
+    const char* name;
+    std::string caFile;
+    bool opens;
+  };
+  for (const Case& c : {
+           Case{"its CA", certs.caFile, true},
+           Case{"another CA", certs.otherCaFile, false},
+       }) {
+    Owner owner;
+    WebSocketClient::Options options;
+    options.tlsCaFile = c.caFile;
+    options.maxMessageBytes = 1;  // the envelope's limit is the connection's, whatever is given
+    Connection connection(owner, options);
+    connection.Connect(server.Url("/gameHall/tok", "localhost"));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !owner.calls.empty(); }, [&] { owner.Dispatch(connection); }))
+        << c.name;
+    if (c.opens) {
+      EXPECT_EQ(owner.calls[0].what, "open") << c.name;
+      connection.Send(std::string(1000, 'x'));
+      ASSERT_TRUE(owner.WaitFor(connection, "message")) << c.name;
+    } else {
+      EXPECT_EQ(owner.calls[0].what, "error") << c.name;
+      EXPECT_NE(owner.calls[0].data.find("certificate verify failed"), std::string::npos)
+          << owner.calls[0].data;
+      EXPECT_FALSE(connection.HasSocket()) << c.name;
+    }
+  }
+}
+
 TEST(Connection, ALinkThatNeverOpensReportsNothingUntilItEnds) {
   SilentListener listener;
   Owner owner;
