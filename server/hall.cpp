@@ -134,7 +134,7 @@ std::string Hall::Handle(const std::shared_ptr<Link>& link, const std::string& t
 
 std::string Hall::Match(const std::shared_ptr<Link>& link) {
   const std::string uid = link->Uid();
-  if (const auto host = ctx_.rooms.SeatOf(uid); host && host->RoomState() == 1) {
+  if (const auto host = ctx_.rooms.SeatOf(uid); host && host->InGame()) {
     NoticeSeat(link);
     return "a match asked for while a game of it is on";
   }
@@ -174,7 +174,7 @@ std::string Hall::CreateRoom(const std::shared_ptr<Link>& link, const Json& body
   if (rules.limitSound < kMinLimitSound || rules.limitSound > kMaxLimitSound)
     return "seconds per move out of range";
   if (rules.round < kMinRounds || rules.round > kMaxRounds) return "rounds out of range";
-  if (const auto seated = ctx_.rooms.SeatOf(link->Uid()); seated && seated->RoomState() == 1) {
+  if (const auto seated = ctx_.rooms.SeatOf(link->Uid()); seated && seated->InGame()) {
     NoticeSeat(link);
     return "a room asked for while a game is on";
   }

@@ -113,6 +113,7 @@ void RoomHost::Flush() {
       ctx_.log.Error("room " + id_ + ": the settlement of uid " + s.uid + " was not stored");
   }
   inGame_ = room_.InGame();
+  state_ = room_.RoomState();
   std::erase_if(members_, [&](const std::string& uid) {
     if (room_.Seated(uid)) return false;
     ctx_.rooms.Unseat(uid, id_);

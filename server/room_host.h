@@ -43,8 +43,9 @@ class RoomHost : public std::enable_shared_from_this<RoomHost> {
 
   const std::string& Id() const { return id_; }
   int RoomType() const { return roomType_; }
-  // 1 while a round is played, 0 otherwise ("roomState" of "RECONNECTION_S2C").
-  int RoomState() const { return inGame_.load() ? 1 : 0; }
+  // The room's phase ("roomState" of "RECONNECTION_S2C": 0 waiting, 1 playing, ...).
+  int RoomState() const { return state_.load(); }
+  bool InGame() const { return inGame_.load(); }
 
  private:
   // After every step of the room: its texts out, its scores stored, its seats
@@ -59,6 +60,7 @@ class RoomHost : public std::enable_shared_from_this<RoomHost> {
   std::vector<std::string> members_;                  // uids given a seat, in joining order
   std::map<std::string, std::weak_ptr<Link>> links_;  // uid -> its current room link
   std::atomic<bool> inGame_{false};
+  std::atomic<int> state_{0};
   bool removed_ = false;
 };
 

@@ -156,6 +156,15 @@ std::optional<online::Json> WsTestClient::NextOf(const std::string& type,
   }
 }
 
+std::optional<online::Json> WsTestClient::Until(const std::string& type,
+                                                std::chrono::milliseconds limit) {
+  for (int i = 0; i < 64; ++i) {
+    auto message = Next(limit);
+    if (!message || message->value("msgType", "") == type) return message;
+  }
+  return std::nullopt;
+}
+
 bool WsTestClient::Heartbeat() {
   Send(online::MakeEnvelope("HEART_C2S"));
   const auto message = Next();

@@ -35,6 +35,9 @@ class WsTestClient {
   // "MATCH_S2C" (otherwise nullopt).
   std::optional<online::Json> NextOf(const std::string& type,
                                      std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // The next message of that type, whatever comes before it (up to 64 messages).
+  std::optional<online::Json> Until(const std::string& type,
+                                    std::chrono::milliseconds limit = std::chrono::seconds(10));
   // Sends HEART_C2S; true when the next message is HEART_S2C (so nothing else came first).
   bool Heartbeat();
   // Waits for the server to close the link (true) or for a message or the limit (false).
