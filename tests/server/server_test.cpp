@@ -237,7 +237,7 @@ TEST_F(ServerTest, TwoWaitingPlayersAreMatchedInOneRoom) {
 
   // Both seated players may open the room; a third may not.
   auto roomA = Connect("/gameRoom/" + a.token + "/" + roomId);
-  EXPECT_TRUE(roomA->Heartbeat());
+  EXPECT_TRUE(roomA->Until("ROOM_INFO_S2C"));
   const Login c = QuickStart();
   auto intruder = Connect("/gameRoom/" + c.token + "/" + roomId);
   const auto refused = intruder->NextOf("JOIN_ROOM_ERROR_S2C");
