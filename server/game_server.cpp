@@ -175,7 +175,8 @@ void GameServer::OnTick() {
         it = links_.erase(it);
         continue;
       }
-      if (now - link->LastActiveMs() > int64_t{settings_.idleSeconds} * 1000)
+      if (now - link->LastActiveMs() > int64_t{settings_.idleSeconds} * 1000 &&
+          link->TakeIdleClose())
         idle.push_back(std::move(link));
       ++it;
     }

@@ -154,7 +154,9 @@ std::string Hall::Match(const std::shared_ptr<Link>& link) {
   ctx_.log.Info("hall: uid " + *partner + " and uid " + uid + " matched in room " + host->Id());
   const std::string success =
       Text("MATCH_SUCCESS_S2C", Json{{"gameAddress", ctx_.roomPrefix}, {"roomId", host->Id()}});
-  std::weak_ptr<Link> a = links_[*partner], b = link;
+  const auto partnerLink = links_.find(*partner);
+  std::weak_ptr<Link> a = partnerLink != links_.end() ? partnerLink->second : std::weak_ptr<Link>(),
+                      b = link;
   host->Join(*first, nullptr);
   host->Join(*second, [a, b, success](bool seated) {
     if (!seated) return;

@@ -31,6 +31,9 @@ class Link : public std::enable_shared_from_this<Link> {
   uint64_t Id() const { return id_; }
   int64_t LastActiveMs() const { return lastActiveMs_.load(); }
 
+  // True the first time only: the idle check closes a link once.
+  bool TakeIdleClose() { return !idleClosed_.exchange(true); }
+
   // Set by the handler in OnOpen, before the link is handed to other threads.
   void SetUid(std::string uid) { uid_ = std::move(uid); }
 
@@ -40,6 +43,7 @@ class Link : public std::enable_shared_from_this<Link> {
   std::string address_;
   uint64_t id_ = 0;
   std::atomic<int64_t> lastActiveMs_{0};
+  std::atomic<bool> idleClosed_{false};
 };
 
 class LinkHandler {
