@@ -144,6 +144,8 @@ void GameServer::Accept() {
           std::lock_guard lock(linksMutex_);
           if (--perAddress_[address] <= 0) perAddress_.erase(address);
         });
+        // Messages are small and answered at once: no waiting to fill a segment.
+        socket.set_option(tcp::no_delay(true), peerError);
         const uint64_t id = nextLinkId_++;
         if (tls_)
           StartTlsSession(std::move(socket), *tls_, *this, limits_, id, std::move(ticket));

@@ -64,6 +64,7 @@ bool WsTestClient::Open(uint16_t port, const std::string& target) {
   tcp::socket socket(m.io);
   socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), ec);
   if (ec) return false;
+  socket.set_option(tcp::no_delay(true), ec);
   if (m.caFile.empty()) {
     m.plain = std::make_unique<PlainWs>(std::move(socket));
   } else {

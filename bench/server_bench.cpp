@@ -1,0 +1,194 @@
+// The server under load: N games at once, each played by two clients (one
+// thread per game, real sockets on loopback) against one in-process server.
+// Each client logs in; the two meet in a friend room, get ready and play
+// random legal moves until the game ends or kMovesPerGame moves. Reported:
+// messages relayed per second, the p50 and p99 relay latency of a move (sent
+// by one client, received by the other), and the server's memory per game
+// (resident memory grown while the games' links and rooms were opened, over
+// the games).
+//
+//   build/release/bench/server_bench [--benchmark_filter=Games/2000]
+#include <benchmark/benchmark.h>
+#include <sodium.h>
+
+#include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "server/game_server.h"
+#include "tests/server/ws_test_client.h"
+
+namespace {
+
+using gomoku::online::Json;
+using gomoku::online::MakeEnvelope;
+using gomoku::testing_support::WsTestClient;
+
+constexpr int kMovesPerGame = 60;
+constexpr int kBoardPoints = 15;
+
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      long kib = 0;
+      status >> kib;
+      return kib;
+    }
+    status.ignore(1 << 20, '\n');
+  }
+  return 0;
+}
+
+struct Client {
+  std::string uid, token;
+  std::unique_ptr<WsTestClient> hall, room;
+};
+
+bool LogIn(uint16_t port, Client& c) {
+  WsTestClient login;
+  if (!login.Open(port, "/gobangLogin/")) return false;
+  login.Send(MakeEnvelope("QUICK_START_C2S", Json{{"headIndex", 0}}));
+  const auto answer = login.NextOf("LOGIN_S2C", std::chrono::seconds(120));
+  if (!answer) return false;
+  c.uid = (*answer)["body"]["uid"];
+  c.token = (*answer)["body"]["token"];
+  login.Close();
+  c.hall = std::make_unique<WsTestClient>();
+  return c.hall->Open(port, "/gameHall/" + c.token);
+}
+
+bool Sit(uint16_t port, Client& owner, Client& guest) {
+  owner.hall->Send(MakeEnvelope("CREATE_ROOM_C2S", Json{{"limitSound", 600},
+                                                        {"round", 1},
+                                                        {"backOne", false},
+                                                        {"noHands", false},
+                                                        {"banState", false}}));
+  const auto created = owner.hall->Until("CREATE_ROOM_S2C");
+  if (!created) return false;
+  const std::string roomId = (*created)["body"]["roomId"];
+  guest.hall->Send(MakeEnvelope("JOIN_ROOM_C2S", Json{{"roomId", roomId}}));
+  if (!guest.hall->Until("JOIN_ROOM_S2C")) return false;
+  for (Client* c : {&owner, &guest}) {
+    c->room = std::make_unique<WsTestClient>();
+    if (!c->room->Open(port, "/gameRoom/" + c->token + "/" + roomId)) return false;
+  }
+  return true;
+}
+
+struct GameResult {
+  std::vector<double> latenciesMs;
+  int messages = 0;
+  bool ok = false;
+};
+
+void Play(Client& a, Client& b, uint32_t seed, GameResult& out) {
+  for (Client* c : {&a, &b}) c->room->Send(MakeEnvelope("USER_READY_C2S", Json{{"ready", true}}));
+  const auto start = a.room->Until("GAME_START_S2C", std::chrono::seconds(60));
+  if (!start || !b.room->Until("GAME_START_S2C", std::chrono::seconds(60))) return;
+  Client* mover = (*start)["body"]["firstUserId"] == a.uid ? &a : &b;
+  Client* other = mover == &a ? &b : &a;
+  std::mt19937 random(seed);
+  std::vector<int> free;
+  for (int y = 0; y < kBoardPoints; ++y)
+    for (int x = 0; x < kBoardPoints; ++x) free.push_back(x + 16 * y);
+  std::shuffle(free.begin(), free.end(), random);
+  for (int move = 0; move < kMovesPerGame && !free.empty(); ++move) {
+    const int point = free.back();
+    free.pop_back();
+    const auto sent = std::chrono::steady_clock::now();
+    mover->room->Send(MakeEnvelope("PLAY_CHESS_C2S", Json{{"chessIndex", point}}));
+    const auto relay = other->room->Until("PLAY_CHESS_S2C", std::chrono::seconds(60));
+    if (!relay) return;
+    out.latenciesMs.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+    if (!mover->room->Until("PLAY_CHESS_S2C", std::chrono::seconds(60))) return;
+    out.messages += 2;
+    std::swap(mover, other);
+    // A five ends the game: the settlement comes before the next turn.
+    const auto next = mover->room->Until("OWNER_CHANGE_S2C", std::chrono::seconds(1));
+    if (!next) break;
+  }
+  out.ok = true;
+}
+
+void BM_Games(benchmark::State& state) {
+  const int games = static_cast<int>(state.range(0));
+  std::string dir = (std::filesystem::temp_directory_path() / "gomoku-bench-XXXXXX").string();
+  if (!mkdtemp(dir.data())) return state.SkipWithError("no temporary folder");
+  gomoku::server::ServerSettings settings;
+  settings.listen = "127.0.0.1:0";
+  settings.db = dir + "/bench.db";
+  settings.connectionsPerAddress = 1000000;
+  settings.messagesPerSecond = 100000;
+  settings.idleSeconds = 3600;
+  gomoku::server::ServerLog log(false);
+  log.SetSink([](const std::string&) {});
+  for (auto _ : state) {
+    gomoku::server::GameServer server(settings, log);
+    server.Start();
+    const uint16_t port = server.Port();
+    std::vector<Client> clients(2 * static_cast<size_t>(games));
+    std::vector<GameResult> results(static_cast<size_t>(games));
+    std::atomic<int> ready{0};
+    std::barrier sync(games + 1);
+    const long before = ResidentKiB();
+    std::vector<std::thread> threads;
+    for (int g = 0; g < games; ++g) {
+      threads.emplace_back([&, g] {
+        Client& a = clients[2 * static_cast<size_t>(g)];
+        Client& b = clients[2 * static_cast<size_t>(g) + 1];
+        const bool seated = LogIn(port, a) && LogIn(port, b) && Sit(port, a, b);
+        if (seated) ++ready;
+        sync.arrive_and_wait();  // every game seated
+        sync.arrive_and_wait();  // memory measured; play
+        if (seated) Play(a, b, static_cast<uint32_t>(g), results[static_cast<size_t>(g)]);
+      });
+    }
+    sync.arrive_and_wait();
+    const long after = ResidentKiB();
+    const auto begin = std::chrono::steady_clock::now();
+    sync.arrive_and_wait();
+    for (auto& t : threads) t.join();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    std::vector<double> all;
+    int messages = 0, finished = 0;
+    for (const auto& r : results) {
+      all.insert(all.end(), r.latenciesMs.begin(), r.latenciesMs.end());
+      messages += r.messages;
+      finished += r.ok ? 1 : 0;
+    }
+    std::sort(all.begin(), all.end());
+    auto at = [&](double q) {
+      return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<size_t>(q * all.size()))];
+    };
+    state.counters["games_seated"] = ready.load();
+    state.counters["games_played"] = finished;
+    state.counters["msgs_per_s"] = seconds > 0 ? messages / seconds : 0;
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["KiB_per_game"] = games ? static_cast<double>(after - before) / games : 0;
+    state.SetIterationTime(seconds);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_Games)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
