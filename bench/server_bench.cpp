@@ -1,7 +1,8 @@
 // The server under load: N games at once, each played by two clients (one
 // thread per game, real sockets on loopback) against one in-process server.
 // Each client logs in; the two meet in a friend room, get ready and play
-// random legal moves until the game ends or kMovesPerGame moves. Reported:
+// random legal moves until the game ends or kMovesPerGame moves, with a pause
+// after each move (the second argument). Reported:
 // messages relayed per second, the p50 and p99 relay latency of a move (sent
 // by one client, received by the other), and the server's memory per game
 // (resident memory grown while the games' links and rooms were opened, over
@@ -81,13 +82,24 @@ bool Sit(uint16_t port, Client& owner, Client& guest) {
   return true;
 }
 
+// Reads up to the relay of a move; false at the end of the game (or of the link).
+bool UntilMove(WsTestClient& link) {
+  for (;;) {
+    const auto message = link.Next(std::chrono::seconds(60));
+    if (!message) return false;
+    const std::string type = message->value("msgType", "");
+    if (type == "PLAY_CHESS_S2C") return true;
+    if (type == "ROOM_SETTLE_S2C") return false;
+  }
+}
+
 struct GameResult {
   std::vector<double> latenciesMs;
   int messages = 0;
   bool ok = false;
 };
 
-void Play(Client& a, Client& b, uint32_t seed, GameResult& out) {
+void Play(Client& a, Client& b, uint32_t seed, std::chrono::milliseconds pace, GameResult& out) {
   for (Client* c : {&a, &b}) c->room->Send(MakeEnvelope("USER_READY_C2S", Json{{"ready", true}}));
   const auto start = a.room->Until("GAME_START_S2C", std::chrono::seconds(60));
   if (!start || !b.room->Until("GAME_START_S2C", std::chrono::seconds(60))) return;
@@ -103,22 +115,20 @@ void Play(Client& a, Client& b, uint32_t seed, GameResult& out) {
     free.pop_back();
     const auto sent = std::chrono::steady_clock::now();
     mover->room->Send(MakeEnvelope("PLAY_CHESS_C2S", Json{{"chessIndex", point}}));
-    const auto relay = other->room->Until("PLAY_CHESS_S2C", std::chrono::seconds(60));
-    if (!relay) return;
+    if (!UntilMove(*other->room)) break;
     out.latenciesMs.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
-    if (!mover->room->Until("PLAY_CHESS_S2C", std::chrono::seconds(60))) return;
+    if (!UntilMove(*mover->room)) break;
     out.messages += 2;
     std::swap(mover, other);
-    // A five ends the game: the settlement comes before the next turn.
-    const auto next = mover->room->Until("OWNER_CHANGE_S2C", std::chrono::seconds(1));
-    if (!next) break;
+    if (pace.count() > 0) std::this_thread::sleep_for(pace);
   }
   out.ok = true;
 }
 
 void BM_Games(benchmark::State& state) {
   const int games = static_cast<int>(state.range(0));
+  const std::chrono::milliseconds pace(state.range(1));
   std::string dir = (std::filesystem::temp_directory_path() / "gomoku-bench-XXXXXX").string();
   if (!mkdtemp(dir.data())) return state.SkipWithError("no temporary folder");
   gomoku::server::ServerSettings settings;
@@ -147,7 +157,7 @@ void BM_Games(benchmark::State& state) {
         if (seated) ++ready;
         sync.arrive_and_wait();  // every game seated
         sync.arrive_and_wait();  // memory measured; play
-        if (seated) Play(a, b, static_cast<uint32_t>(g), results[static_cast<size_t>(g)]);
+        if (seated) Play(a, b, static_cast<uint32_t>(g), pace, results[static_cast<size_t>(g)]);
       });
     }
     sync.arrive_and_wait();
@@ -155,6 +165,7 @@ void BM_Games(benchmark::State& state) {
     const auto begin = std::chrono::steady_clock::now();
     sync.arrive_and_wait();
     for (auto& t : threads) t.join();
+    const long peak = ResidentKiB();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     std::vector<double> all;
@@ -179,12 +190,17 @@ void BM_Games(benchmark::State& state) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
+// {games, pause in ms after each move}: without a pause every game plays as
+// fast as its links go (latency is then mostly queueing); with one the games
+// are nearer real play, which is far slower still.
 BENCHMARK(BM_Games)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
+    ->Args({10, 0})
+    ->Args({100, 0})
+    ->Args({500, 0})
+    ->Args({1000, 0})
+    ->Args({1000, 250})
+    ->Args({2000, 250})
+    ->Args({3000, 250})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "server/game_server.h"
 
 #include <boost/asio/ip/address.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
 #include <chrono>
 
@@ -56,6 +57,7 @@ void GameServer::Start() {
   if (ec) throw std::runtime_error("not an IP address: " + host);
 
   io_ = std::make_unique<net::io_context>(settings_.threads);
+  loginPool_ = std::make_unique<net::thread_pool>(static_cast<size_t>(settings_.threads));
   if (!settings_.certificate.empty()) {
     tls_ = std::make_unique<net::ssl::context>(net::ssl::context::tls_server);
     tls_->set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
@@ -105,6 +107,14 @@ void GameServer::Stop() {
   io_->stop();
   for (auto& t : threads_) t.join();
   threads_.clear();
+  loginPool_->stop();
+  loginPool_->join();
+  {
+    // Their strands go before the pool that made them.
+    std::lock_guard lock(linksMutex_);
+    loginLinks_.clear();
+  }
+  loginPool_.reset();
   ticker_.reset();
   acceptor_.reset();
   // The rooms' and the hall's strands go before the context that made them;
@@ -201,7 +211,9 @@ void GameServer::OnOpen(const std::shared_ptr<Link>& link) {
   {
     std::lock_guard lock(linksMutex_);
     links_[link->Id()] = link;
-    if (link->Route().kind == LinkKind::kLogin) loginLinks_[link->Id()] = {};
+    if (link->Route().kind == LinkKind::kLogin)
+      loginLinks_[link->Id()] = std::make_shared<LoginState>(
+          LoginState{{}, net::make_strand(loginPool_->get_executor())});
   }
   const LinkRoute& route = link->Route();
   if (route.kind == LinkKind::kLogin) {
@@ -240,38 +252,47 @@ void GameServer::OnMessage(const std::shared_ptr<Link>& link, std::string_view t
     return;
   }
   const std::string type = online::MessageType(*envelope);
+  if (link->Route().kind == LinkKind::kLogin) {
+    std::shared_ptr<LoginState> state;
+    {
+      std::lock_guard lock(linksMutex_);
+      if (const auto it = loginLinks_.find(link->Id()); it != loginLinks_.end()) state = it->second;
+    }
+    if (!state) return;
+    // Heartbeats too, so every answer keeps the order of the requests.
+    net::post(state->strand, [this, link, state, type, envelope = std::move(*envelope)] {
+      HandleLogin(link, *state, type, online::BodyOf(envelope));
+    });
+    return;
+  }
   if (type == "HEART_C2S") {
     link->Send(online::Compact(online::MakeEnvelope("HEART_S2C")));
     return;
   }
   Json body = online::BodyOf(*envelope);
   switch (link->Route().kind) {
-    case LinkKind::kLogin: {
-      LoginLink state;
-      {
-        std::lock_guard lock(linksMutex_);
-        state = loginLinks_[link->Id()];
-      }
-      std::vector<std::string> replies;
-      const std::string refused = login_->Handle(state, type, body, NowMs() / 1000, &replies);
-      if (!refused.empty()) log_.Info(Describe(*link) + ": " + type + " refused: " + refused);
-      {
-        std::lock_guard lock(linksMutex_);
-        if (const auto it = loginLinks_.find(link->Id()); it != loginLinks_.end())
-          it->second = state;
-      }
-      for (auto& reply : replies) {
-        if (log_.Verbose()) log_.Debug(Describe(*link) + " -> " + online::MaskSecrets(reply));
-        link->Send(std::move(reply));
-      }
-      return;
-    }
+    case LinkKind::kLogin: return;
     case LinkKind::kHall: hall_->Message(link, type, std::move(body)); return;
     case LinkKind::kRoom:
       if (const auto host = rooms_->Find(link->Route().roomId))
         host->Message(link, type, std::move(body));
       return;
     case LinkKind::kNone: return;
+  }
+}
+
+void GameServer::HandleLogin(const std::shared_ptr<Link>& link, LoginState& state,
+                             const std::string& type, const Json& body) {
+  if (type == "HEART_C2S") {
+    link->Send(online::Compact(online::MakeEnvelope("HEART_S2C")));
+    return;
+  }
+  std::vector<std::string> replies;
+  const std::string refused = login_->Handle(state.login, type, body, NowMs() / 1000, &replies);
+  if (!refused.empty()) log_.Info(Describe(*link) + ": " + type + " refused: " + refused);
+  for (auto& reply : replies) {
+    if (log_.Verbose()) log_.Debug(Describe(*link) + " -> " + online::MaskSecrets(reply));
+    link->Send(std::move(reply));
   }
 }
 

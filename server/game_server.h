@@ -5,6 +5,7 @@
 // a room the uid sits in). A token that is not valid gets "LOGIN_FAILURE_S2C"
 // and the link is closed. Every "HEART_C2S" is answered with "HEART_S2C".
 // One timer looks at the deadlines (matching, rooms, idle links) every tick.
+// The login service's work (password hashing) runs on a pool of its own.
 //
 //   GameServer server(settings, log, clock);   // clock: Unix ms (default the system's)
 //   server.Start();                            // throws on a bad address, certificate or store
@@ -17,6 +18,8 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,9 +60,17 @@ class GameServer final : public LinkHandler {
   void OnLimit(const std::shared_ptr<Link>& link, std::string_view why) override;
 
  private:
+  // A login link's state and the strand of its work on the login pool.
+  struct LoginState {
+    LoginLink login;
+    boost::asio::strand<boost::asio::thread_pool::executor_type> strand;
+  };
+
   void Accept();
   void ScheduleTick();
   void OnTick();
+  void HandleLogin(const std::shared_ptr<Link>& link, LoginState& state, const std::string& type,
+                   const online::Json& body);
   std::string Describe(const Link& link) const;
 
   ServerSettings settings_;
@@ -67,6 +78,9 @@ class GameServer final : public LinkHandler {
   std::function<int64_t()> clock_;
   LinkLimits limits_;
   std::unique_ptr<boost::asio::io_context> io_;
+  // Password hashing takes tens of milliseconds: the login work runs on a pool
+  // of its own, so a burst of logins never holds up the links' threads.
+  std::unique_ptr<boost::asio::thread_pool> loginPool_;
   std::unique_ptr<boost::asio::ssl::context> tls_;
   std::unique_ptr<boost::asio::ip::tcp::acceptor> acceptor_;
   std::unique_ptr<boost::asio::steady_timer> ticker_;
@@ -83,8 +97,8 @@ class GameServer final : public LinkHandler {
 
   std::mutex linksMutex_;
   std::map<uint64_t, std::weak_ptr<Link>> links_;  // every open link, for the idle check
-  std::map<uint64_t, LoginLink> loginLinks_;       // the login state of login links
-  std::map<std::string, int> perAddress_;          // open connections per address
+  std::map<uint64_t, std::shared_ptr<LoginState>> loginLinks_;
+  std::map<std::string, int> perAddress_;  // open connections per address
   bool stopped_ = false;
 };
 
