@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <barrier>
+#include <boost/asio/io_context.hpp>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -47,12 +48,13 @@ long ResidentKiB() {
 }
 
 struct Client {
+  boost::asio::io_context* io = nullptr;  // the game thread's, shared by its clients
   std::string uid, token;
   std::unique_ptr<WsTestClient> hall, room;
 };
 
 bool LogIn(uint16_t port, Client& c) {
-  WsTestClient login;
+  WsTestClient login("", c.io);
   if (!login.Open(port, "/gobangLogin/")) return false;
   login.Send(MakeEnvelope("QUICK_START_C2S", Json{{"headIndex", 0}}));
   const auto answer = login.NextOf("LOGIN_S2C", std::chrono::seconds(120));
@@ -60,7 +62,7 @@ bool LogIn(uint16_t port, Client& c) {
   c.uid = (*answer)["body"]["uid"];
   c.token = (*answer)["body"]["token"];
   login.Close();
-  c.hall = std::make_unique<WsTestClient>();
+  c.hall = std::make_unique<WsTestClient>("", c.io);
   return c.hall->Open(port, "/gameHall/" + c.token);
 }
 
@@ -75,8 +77,11 @@ bool Sit(uint16_t port, Client& owner, Client& guest) {
   const std::string roomId = (*created)["body"]["roomId"];
   guest.hall->Send(MakeEnvelope("JOIN_ROOM_C2S", Json{{"roomId", roomId}}));
   if (!guest.hall->Until("JOIN_ROOM_S2C")) return false;
+  // The hall links are not needed while the game is played.
+  owner.hall.reset();
+  guest.hall.reset();
   for (Client* c : {&owner, &guest}) {
-    c->room = std::make_unique<WsTestClient>();
+    c->room = std::make_unique<WsTestClient>("", c->io);
     if (!c->room->Open(port, "/gameRoom/" + c->token + "/" + roomId)) return false;
   }
   return true;
@@ -106,6 +111,9 @@ void Play(Client& a, Client& b, uint32_t seed, std::chrono::milliseconds pace, G
   Client* mover = (*start)["body"]["firstUserId"] == a.uid ? &a : &b;
   Client* other = mover == &a ? &b : &a;
   std::mt19937 random(seed);
+  // Games start spread over one pause, as real games are not in step.
+  if (pace.count() > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % pace.count()));
   std::vector<int> free;
   for (int y = 0; y < kBoardPoints; ++y)
     for (int x = 0; x < kBoardPoints; ++x) free.push_back(x + 16 * y);
@@ -151,13 +159,17 @@ void BM_Games(benchmark::State& state) {
     std::vector<std::thread> threads;
     for (int g = 0; g < games; ++g) {
       threads.emplace_back([&, g] {
+        boost::asio::io_context io;
         Client& a = clients[2 * static_cast<size_t>(g)];
         Client& b = clients[2 * static_cast<size_t>(g) + 1];
+        a.io = b.io = &io;
         const bool seated = LogIn(port, a) && LogIn(port, b) && Sit(port, a, b);
         if (seated) ++ready;
         sync.arrive_and_wait();  // every game seated
         sync.arrive_and_wait();  // memory measured; play
         if (seated) Play(a, b, static_cast<uint32_t>(g), pace, results[static_cast<size_t>(g)]);
+        a.room.reset();
+        b.room.reset();
       });
     }
     sync.arrive_and_wait();

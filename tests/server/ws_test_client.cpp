@@ -21,7 +21,10 @@ using PlainWs = websocket::stream<beast::tcp_stream>;
 using TlsWs = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 
 struct WsTestClient::Impl {
-  net::io_context io;
+  explicit Impl(net::io_context* shared)
+      : own(shared ? nullptr : std::make_unique<net::io_context>()), io(shared ? *shared : *own) {}
+  std::unique_ptr<net::io_context> own;
+  net::io_context& io;
   std::string caFile;
   std::unique_ptr<net::ssl::context> tls;
   std::unique_ptr<PlainWs> plain;
@@ -52,7 +55,8 @@ struct WsTestClient::Impl {
   }
 };
 
-WsTestClient::WsTestClient(std::string caFile) : impl_(std::make_unique<Impl>()) {
+WsTestClient::WsTestClient(std::string caFile, net::io_context* io)
+    : impl_(std::make_unique<Impl>(io)) {
   impl_->caFile = std::move(caFile);
 }
 

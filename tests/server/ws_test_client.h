@@ -17,12 +17,17 @@
 
 #include "online/message.h"
 
+namespace boost::asio {
+class io_context;
+}
+
 namespace gomoku::testing_support {
 
 class WsTestClient {
  public:
-  // caFile non-empty: wss, the server's certificate checked against that CA.
-  explicit WsTestClient(std::string caFile = "");
+  // caFile non-empty: wss, the server's certificate checked against that CA. Clients used by
+  // one thread may share an io context (io), which then outlives them.
+  explicit WsTestClient(std::string caFile = "", boost::asio::io_context* io = nullptr);
   ~WsTestClient();
   WsTestClient(const WsTestClient&) = delete;
   WsTestClient& operator=(const WsTestClient&) = delete;
