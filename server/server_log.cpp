@@ -21,7 +21,9 @@ void ServerLog::Write(std::string_view level, std::string_view text) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &utc);
   std::string line = std::string(stamp) + "." + std::to_string(1000 + ms).substr(1) + "Z ";
-  line.append(level).append(" ").append(text);
+  line.append(level).append(" ");
+  // One event, one line: control characters a client sent cannot start a forged line.
+  for (char c : text) line.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
   std::lock_guard lock(mutex_);
   if (sink_) {
     sink_(line);

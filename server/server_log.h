@@ -1,8 +1,9 @@
 // ServerLog: the server's log, one line per event with its level and the UTC
 // time ("2027-01-03T18:50:00.123Z INFO hall: ..."), written whole from any
-// thread. Lines go to standard error, or to a sink a test gives. Message
-// texts are logged only in verbose mode, and always through MaskSecrets (the
-// callers' part: no line carries a password or a token).
+// thread, control characters written as '?' (a client's text cannot start a
+// line of its own). Lines go to standard error, or to a sink a test gives.
+// Message texts are logged only in verbose mode, and always through
+// MaskSecrets (the callers' part: no line carries a password or a token).
 //
 //   log.Info(text)  log.Warn(text)  log.Error(text)  log.Debug(text)   // Debug only when verbose
 //   log.Verbose()   log.SetSink(fn)

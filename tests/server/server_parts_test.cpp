@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "server/account_store.h"
 #include "server/ai_opponent.h"
@@ -11,6 +12,7 @@
 #include "server/link_route.h"
 #include "server/match_queue.h"
 #include "server/profile_rules.h"
+#include "server/server_log.h"
 #include "server/server_settings.h"
 #include "server/token_store.h"
 #include "tests/persistence/temp_dir.h"
@@ -250,6 +252,18 @@ TEST(TokenStoreTest, TokensNameTheirUidUntilTheyExpire) {
   // Only digests are kept.
   for (const char* file : {"t.db", "t.db-wal"})
     EXPECT_EQ(testing_support::ReadBytes(dir.File(file)).find(token), std::string::npos) << file;
+}
+
+TEST(ServerLogTest, LinesCarryTimeAndLevelAndNoForgedLines) {
+  ServerLog log(false);
+  std::vector<std::string> lines;
+  log.SetSink([&](const std::string& line) { lines.push_back(line); });
+  log.Info("room 12\n2027-01-01T00:00:00.000Z ERROR forged");
+  log.Debug("not shown without verbose");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(std::regex_match(
+      lines[0], std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z INFO room 12\?2027.*)")))
+      << lines[0];
 }
 
 }  // namespace
