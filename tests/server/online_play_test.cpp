@@ -3,6 +3,7 @@
 // game to five over WebSockets, and the server settles it on both sides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -47,7 +48,7 @@ struct Device {
     // What the match page does on the screen calls that ask it to act.
     for (; calls_seen < calls.list.size(); ++calls_seen) {
       const std::string& call = calls.list[calls_seen];
-      if (call == "showMatchSuccess") link->Room().connectGame();
+      if (call == "showMatchSuccess" || call == "connectGameService") link->Room().connectGame();
       if (call.rfind("changeChessPlayer(", 0) == 0) myTurn = call == "changeChessPlayer(true)";
       if (call.rfind("initForGameStart(", 0) == 0) {
         started = true;
@@ -90,6 +91,25 @@ class OnlinePlay : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return done();
+  }
+
+  // Both devices logged in and matched with each other, the game started.
+  void LogInAndMatch(Device& a, Device& b) {
+    ASSERT_TRUE(Until([&] { return a.link->HallLoggedIn() && b.link->HallLoggedIn(); }, a, b));
+    ASSERT_TRUE(a.link->RequestRandomMatch());
+    ASSERT_TRUE(b.link->RequestRandomMatch());
+    ASSERT_TRUE(Until([&] { return a.started && b.started; }, a, b));
+    ASSERT_NE(a.black, b.black) << "one of them has Black";
+  }
+
+  // side plays p once it is its turn; the other sees it and gets the turn
+  // unless the move ended the game.
+  void Play(Device& side, Device& other, int p, Device& a, Device& b) {
+    ASSERT_TRUE(Until([&] { return side.myTurn; }, a, b)) << "move " << p;
+    const int seen = other.rivalMoves;
+    side.myTurn = false;
+    side.link->Room().sendChessMsg(p);
+    ASSERT_TRUE(Until([&] { return other.rivalMoves > seen || other.resultShown; }, a, b));
   }
 
   ServerHarness server;
@@ -135,6 +155,62 @@ TEST_F(OnlinePlay, TwoClientsLogInAreMatchedPlayToFiveAndAreSettled) {
   EXPECT_GT(blackSide.link->Room().m_nIntegralChange, 0);
   EXPECT_GT(blackSide.save.m_nIntegral.Get(), 0);
   EXPECT_EQ(whiteSide.save.m_nIntegral.Get(), 0) << "the floor at 0";
+}
+
+TEST_F(OnlinePlay, ALinkCutMidGameIsRestoredWithTheBoardAndTheGameFinishes) {
+  Device a("device-a", server.Port()), b("device-b", server.Port());
+  LogInAndMatch(a, b);
+  Device& blackSide = a.black ? a : b;
+  Device& whiteSide = a.black ? b : a;
+  Play(blackSide, whiteSide, 7 + 16 * 7, a, b);
+  Play(whiteSide, blackSide, 7 + 16 * 8, a, b);
+
+  // White's device loses both links (its room link dropped, its hall link
+  // made anew): the hall tells it that it still sits in the room, the room
+  // sends the board, and the device rebuilds it.
+  whiteSide.link->Room().closeGameConnect();
+  whiteSide.link->Hall().StartConnect();
+  ASSERT_TRUE(Until([&] { return whiteSide.calls.Has("reconnectBoardInit"); }, a, b));
+  const std::vector<int>& board = whiteSide.matchScreen.board;
+  ASSERT_EQ(board.size(), 256u);
+  EXPECT_EQ(board[7 + 16 * 7], 1) << "Black's stone";
+  EXPECT_EQ(board[7 + 16 * 8], 2) << "White's stone";
+  EXPECT_EQ(std::count_if(board.begin(), board.end(), [](int c) { return c != 0; }), 2);
+
+  // The game goes on to Black's five and is settled on both devices.
+  for (int x = 8; x <= 11; ++x) {
+    Play(blackSide, whiteSide, x + 16 * 7, a, b);
+    if (x < 11) Play(whiteSide, blackSide, x + 16 * 8, a, b);
+  }
+  ASSERT_TRUE(Until([&] { return a.resultShown && b.resultShown; }, a, b));
+  EXPECT_EQ(blackSide.match.nIsWinner(), 0);
+  EXPECT_EQ(whiteSide.match.nIsWinner(), 1);
+}
+
+TEST_F(OnlinePlay, AloneInTheQueueTheAiFallbackIsPlayedReportedAndScored) {
+  Device a("device-a", server.Port()), b("device-b", server.Port());
+  ASSERT_TRUE(Until([&] { return a.link->HallLoggedIn(); }, a, b));
+  ASSERT_TRUE(a.link->RequestRandomMatch());
+  ASSERT_TRUE(Until([&] { return server.LogHas("MATCH_C2S"); }, a, b));
+
+  // No one else comes: after the matching time-out the hall names an AI
+  // opponent whose moves the device plays itself.
+  server.Advance(std::chrono::seconds(21));
+  ASSERT_TRUE(Until([&] { return a.link->Hall().m_bIsNetUseAI; }, a, b));
+  EXPECT_TRUE(a.calls.Has("showMatchSuccess"));
+  EXPECT_FALSE(a.link->Room().rivalUID.empty());
+
+  // The game against it is the device's own (no move goes to a room); its
+  // end is reported and the hall scores it.
+  a.link->Room().sendChessMsg(7 + 16 * 7);
+  a.link->Hall().math2AIStartTime = a.clock.UnixMillis();
+  a.link->Hall().math2AIMeFirst = true;
+  a.match.SetIsWinner(0);
+  a.link->Hall().sendMatchSwitchVSAI(0);
+  ASSERT_TRUE(Until([&] { return a.resultShown; }, a, b));
+  EXPECT_GT(a.save.m_nIntegral.Get(), 0);
+  EXPECT_GT(a.link->Room().m_nIntegralChange, 0);
+  EXPECT_FALSE(server.LogHas("PLAY_CHESS_C2S")) << "no move of an AI game leaves the device";
 }
 
 }  // namespace
