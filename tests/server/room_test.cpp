@@ -130,7 +130,9 @@ TEST_F(RoomTest, TheBoardsLastPointDrawsTheGame) {
   for (size_t i = 0; i < black.size(); ++i) {
     if (i + 1 == black.size()) Forget();
     ASSERT_EQ(Play(kAnn, black[i]), "") << i;
-    if (i < white.size()) ASSERT_EQ(Play(kBob, white[i]), "") << i;
+    if (i < white.size()) {
+      ASSERT_EQ(Play(kBob, white[i]), "") << i;
+    }
   }
   EXPECT_EQ(room->Moves().num, kBoardPoints);
   EXPECT_EQ(Last(kBob, "ROOM_SETTLE_S2C")["firstResult"], 3);
