@@ -155,11 +155,23 @@ std::optional<Json> ParseEnvelope(std::string_view bytes, std::string* why) {
     return refuse("message of " + std::to_string(bytes.size()) + " bytes is above the limit of " +
                   std::to_string(kMaxMessageBytes));
   }
+  struct TooDeep {};
   Json envelope;
   try {
-    envelope = Json::parse(bytes);
-  } catch (const Json::parse_error& error) {
+    envelope = Json::parse(bytes, [](int depth, Json::parse_event_t event, Json&) {
+      // depth is the number of containers around the one that starts
+      if ((event == Json::parse_event_t::object_start ||
+           event == Json::parse_event_t::array_start) &&
+          depth >= kMaxNestingDepth) {
+        throw TooDeep{};
+      }
+      return true;
+    });
+  } catch (const Json::exception& error) {
+    // Malformed text, and numbers beyond a double's range (1e400), alike.
     return refuse(std::string("not JSON: ") + error.what());
+  } catch (const TooDeep&) {
+    return refuse("nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
   }
   if (!envelope.is_object()) return refuse("not a JSON object");
   auto type = envelope.find("msgType");

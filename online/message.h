@@ -39,10 +39,14 @@ std::string Compact(const Json& envelope);
 
 // The largest message read; a bigger one is refused whole.
 inline constexpr std::size_t kMaxMessageBytes = 64 * 1024;
+// The deepest nesting of objects and arrays read (the envelope itself is the first level).
+// Messages need four; a deeper one is refused, so that nothing that copies, compares or writes
+// a received value recurses deeper than this.
+inline constexpr int kMaxNestingDepth = 32;
 
 // Parses one received message. Gives nullopt, with the reason in *why (when why is given), for
-// a message above kMaxMessageBytes, text that is not UTF-8 or not JSON, a value that is not an
-// object, or an object without a "msgType" text.
+// a message above kMaxMessageBytes, text that is not UTF-8 or not JSON, nesting deeper than
+// kMaxNestingDepth, a value that is not an object, or an object without a "msgType" text.
 std::optional<Json> ParseEnvelope(std::string_view bytes, std::string* why);
 
 // The "msgType" of an envelope that ParseEnvelope gave; empty when there is none.

@@ -105,10 +105,16 @@ AppSettings AppSettings::Parse(const std::string& text, const std::string& sourc
     if (problems) problems->push_back(source + " must hold one JSON object; the defaults are used");
     return s;
   }
-  static const char* kKnown[] = {
-      "loginServer",       "appVersion",   "appKey",         "infoHost",
-      "storeId",           "moreGamesUrl", "serviceContact", "debugMenuTapsBefore",
-      "debugMenuTapsAfter"};
+  static const char* kKnown[] = {"loginServer",
+                                 "appVersion",
+                                 "appKey",
+                                 "infoHost",
+                                 "storeId",
+                                 "moreGamesUrl",
+                                 "serviceContact",
+                                 "debugMenuTapsBefore",
+                                 "debugMenuTapsAfter",
+                                 "tlsCaFile"};
   for (const auto& item : doc.items()) {
     bool known = false;
     for (const char* k : kKnown) known = known || item.key() == k;
@@ -125,6 +131,7 @@ AppSettings AppSettings::Parse(const std::string& text, const std::string& sourc
     Read(doc, "serviceContact", kMaxContactChars, s.serviceContact, source, problems);
     Read(doc, "debugMenuTapsBefore", s.debugMenuTapsBefore, 1, 50, source, problems);
     Read(doc, "debugMenuTapsAfter", s.debugMenuTapsAfter, 1, 50, source, problems);
+    Read(doc, "tlsCaFile", kMaxAddressChars, s.tlsCaFile, source, problems);
   } catch (const Json::exception& e) {
     // Every read checks its type first; should one still throw, nothing read
     // from the file is kept.

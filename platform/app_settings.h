@@ -28,11 +28,13 @@ struct AppSettings {
   std::string serviceContact = "客服QQ：800000000";
   int debugMenuTapsBefore = 5;  // menu taps before the head tap
   int debugMenuTapsAfter = 3;   // menu taps after it
+  // The CA certificates (PEM) that wss:// servers are verified against; empty: the system's.
+  std::string tlsCaFile;
 
   // The largest settings file read; a larger one is refused unread.
   static constexpr size_t kMaxFileBytes = 1 << 20;
   // The longest texts taken, in characters: names and keys, the contact line
-  // (two lines of the settings page), and the addresses.
+  // (two lines of the settings page), and the addresses and paths.
   static constexpr size_t kMaxNameChars = 200;
   static constexpr size_t kMaxContactChars = 40;
   static constexpr size_t kMaxAddressChars = 2000;

@@ -66,6 +66,8 @@ TEST(Envelope, RefusesWhatIsNotOneEnvelopeAndSaysWhy) {
            Case{"not JSON", "hello", "not JSON"},
            Case{"cut short", R"({"msgType":"X","bo)", "not JSON"},
            Case{"two values", R"({"msgType":"X"} {"msgType":"Y"})", "not JSON"},
+           Case{"a number beyond a double", R"({"msgType":"X","body":{"n":1e400}})", "not JSON"},
+           Case{"a negative one", R"({"msgType":"X","body":-849E0513})", "not JSON"},
            Case{"bad UTF-8 in a string", "{\"msgType\":\"X\xC3(\"}", "UTF-8"},
            Case{"a lone continuation byte", "{\"msgType\":\"\x80\"}", "UTF-8"},
            Case{"a bad byte outside a string", "{\"msgType\":\"X\"}\xFF", "not JSON"},
@@ -84,7 +86,7 @@ TEST(Envelope, RefusesWhatIsNotOneEnvelopeAndSaysWhy) {
   }
 }
 
-TEST(Envelope, TakesAMessageOfExactlyTheLimitAndDeepNesting) {
+TEST(Envelope, TakesAMessageOfExactlyTheLimit) {
   const std::string head = R"({"msgType":"X","body":")";
   const std::string tail = "\"}";
   const std::string exact =
@@ -92,12 +94,25 @@ TEST(Envelope, TakesAMessageOfExactlyTheLimitAndDeepNesting) {
   ASSERT_EQ(exact.size(), kMaxMessageBytes);
   std::string why;
   EXPECT_TRUE(ParseEnvelope(exact, &why)) << why;
+}
 
-  constexpr int kDepth = 30000;
-  const std::string nested =
-      R"({"msgType":"X","body":)" + std::string(kDepth, '[') + std::string(kDepth, ']') + "}";
-  EXPECT_TRUE(ParseEnvelope(nested, &why)) << why;
-  EXPECT_FALSE(ParseEnvelope(std::string(kDepth, '['), &why));
+TEST(Envelope, RefusesNestingDeeperThanTheLimit) {
+  // An envelope (the first level) whose body nests arrays or objects to the given level.
+  auto nested = [](int levels, bool objects) {
+    std::string text = R"({"msgType":"X","body":)";
+    for (int i = 1; i < levels; ++i) text += objects ? R"({"k":)" : "[";
+    text += objects ? "null" : "";
+    for (int i = 1; i < levels; ++i) text += objects ? "}" : "]";
+    return text + "}";
+  };
+  for (bool objects : {false, true}) {
+    std::string why;
+    EXPECT_TRUE(ParseEnvelope(nested(kMaxNestingDepth, objects), &why)) << why;
+    for (int levels : {kMaxNestingDepth + 1, 10000}) {  // 10000 levels fit in the size limit
+      EXPECT_FALSE(ParseEnvelope(nested(levels, objects), &why)) << levels;
+      EXPECT_NE(why.find("nested deeper than 32 levels"), std::string::npos) << why;
+    }
+  }
 }
 
 TEST(BodyReaders, ReadIntegersThroughTheirTextForm) {

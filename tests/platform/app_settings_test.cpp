@@ -136,6 +136,19 @@ TEST(AppSettings, AFileThatCannotBeReadIsReportedAsWhatItIsAndTheDefaultsUsed) {
   }
 }
 
+TEST(AppSettings, TheCaFileOfWssServersIsAPathOrTheSystemsCas) {
+  std::vector<std::string> problems;
+  EXPECT_EQ(AppSettings{}.tlsCaFile, "");
+  AppSettings s =
+      AppSettings::Parse(R"({"tlsCaFile": "certs/private-ca.pem"})", "settings.json", &problems);
+  EXPECT_EQ(problems, std::vector<std::string>{});
+  EXPECT_EQ(s.tlsCaFile, "certs/private-ca.pem");
+  s = AppSettings::Parse(R"({"tlsCaFile": ["a.pem"]})", "settings.json", &problems);
+  EXPECT_EQ(s.tlsCaFile, "");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("\"tlsCaFile\""), std::string::npos) << problems[0];
+}
+
 TEST(AppSettings, AFileOnDiskIsReadWhole) {
   testing_support::TempDir dir;
   testing_support::WriteBytes(dir.File("settings.json"),
