@@ -177,7 +177,6 @@ void BM_Games(benchmark::State& state) {
     const auto begin = std::chrono::steady_clock::now();
     sync.arrive_and_wait();
     for (auto& t : threads) t.join();
-    const long peak = ResidentKiB();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     std::vector<double> all;

@@ -64,7 +64,9 @@ TEST(ProfileRulesTest, BirthdaysAndAdults) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ValidBirthday(c.birthday, kJan2027), c.valid) << c.birthday;
-    if (c.valid) EXPECT_EQ(IsAdult(c.birthday, kJan2027), c.adult) << c.birthday;
+    if (c.valid) {
+      EXPECT_EQ(IsAdult(c.birthday, kJan2027), c.adult) << c.birthday;
+    }
   }
 }
 
@@ -176,8 +178,10 @@ TEST(ServerSettingsTest, ListenAddresses) {
     std::string h;
     uint16_t p = 0;
     EXPECT_EQ(ParseListen(text, h, p), ok) << text;
-    if (ok) EXPECT_EQ(h, host);
-    if (ok) EXPECT_EQ(p, port);
+    if (ok) {
+      EXPECT_EQ(h, host);
+      EXPECT_EQ(p, port);
+    }
   }
 }
 

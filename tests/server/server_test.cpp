@@ -344,10 +344,11 @@ TEST_F(ServerTest, FriendRoomsAreJoinedByNumber) {
   auto join = [](const std::string& id) {
     return MakeEnvelope("JOIN_ROOM_C2S", Json{{"roomId", id}});
   };
-  hallGuest->Send(join(roomId.substr(1) + "0"));
+  // Numbers are six digits from 100000: this one is never a room.
+  hallGuest->Send(join("000000"));
   auto answer = hallGuest->NextOf("JOIN_ROOM_S2C");
   ASSERT_TRUE(answer);
-  if (roomId.substr(1) + "0" != roomId) EXPECT_TRUE((*answer)["body"]["gameAddress"].is_null());
+  EXPECT_EQ((*answer)["body"], (Json{{"gameAddress", nullptr}, {"roomId", "000000"}}));
   hallGuest->Send(join(roomId));
   answer = hallGuest->NextOf("JOIN_ROOM_S2C");
   ASSERT_TRUE(answer);
