@@ -52,6 +52,7 @@ struct Device {
       if (call.rfind("changeChessPlayer(", 0) == 0) myTurn = call == "changeChessPlayer(true)";
       if (call.rfind("initForGameStart(", 0) == 0) {
         started = true;
+        ++rounds;
         black = call == "initForGameStart(true)";
       }
       if (call.rfind("showChessOnBoard(", 0) == 0) ++rivalMoves;
@@ -75,6 +76,7 @@ struct Device {
   size_t calls_seen = 0;
   bool started = false, black = false, myTurn = false, resultShown = false;
   int rivalMoves = 0;
+  int rounds = 0;  // games started in this room
 };
 
 class OnlinePlay : public ::testing::Test {
@@ -155,6 +157,48 @@ TEST_F(OnlinePlay, TwoClientsLogInAreMatchedPlayToFiveAndAreSettled) {
   EXPECT_GT(blackSide.link->Room().m_nIntegralChange, 0);
   EXPECT_GT(blackSide.save.m_nIntegral.Get(), 0);
   EXPECT_EQ(whiteSide.save.m_nIntegral.Get(), 0) << "the floor at 0";
+}
+
+TEST_F(OnlinePlay, AFriendRoomPlaysItsSeriesWithTheColoursSwappedEachRound) {
+  Device a("device-a", server.Port()), b("device-b", server.Port());
+  ASSERT_TRUE(Until([&] { return a.link->HallLoggedIn() && b.link->HallLoggedIn(); }, a, b));
+
+  // A makes a room of three rounds; B joins it by its number; both are ready.
+  a.link->Hall().askCreateFriendRoom(60, 3, true, false, true);
+  ASSERT_TRUE(Until([&] { return !a.save.gameRoomID.empty(); }, a, b));
+  EXPECT_EQ(a.match.nGameMode(), kModeFriendRoom);
+  b.link->Hall().askJoinFriendRoom(a.save.gameRoomID);
+  ASSERT_TRUE(Until([&] { return b.save.gameRoomID == a.save.gameRoomID; }, a, b));
+  ASSERT_TRUE(Until(
+      [&] { return a.link->Room().strRivalAccount != "" && b.link->Room().strRivalAccount != ""; },
+      a, b));
+  a.link->Room().sendReadyMsg();
+  b.link->Room().sendReadyMsg();
+
+  bool aBlackBefore = false;
+  for (int round = 1; round <= 3; ++round) {
+    ASSERT_TRUE(Until([&] { return a.rounds == round && b.rounds == round; }, a, b))
+        << "round " << round;
+    ASSERT_NE(a.black, b.black);
+    if (round > 1) EXPECT_NE(a.black, aBlackBefore) << "the colours swap each round";
+    aBlackBefore = a.black;
+    a.resultShown = b.resultShown = false;
+    Device& blackSide = a.black ? a : b;
+    Device& whiteSide = a.black ? b : a;
+    for (int x = 7; x <= 11; ++x) {
+      Play(blackSide, whiteSide, x + 16 * 7, a, b);
+      if (x < 11) Play(whiteSide, blackSide, x + 16 * 8, a, b);
+    }
+    ASSERT_TRUE(Until([&] { return a.resultShown && b.resultShown; }, a, b));
+    EXPECT_EQ(a.link->Room().bIsTotalOver, round == 3) << "round " << round;
+    // The next round starts once both are ready again.
+    if (round < 3) {
+      a.link->Room().sendReadyMsg();
+      b.link->Room().sendReadyMsg();
+    }
+  }
+  // Black won every round: the two devices. tallies add up to three.
+  EXPECT_EQ(a.match.netMyWinCount + b.match.netMyWinCount, 3);
 }
 
 TEST_F(OnlinePlay, ALinkCutMidGameIsRestoredWithTheBoardAndTheGameFinishes) {
