@@ -197,7 +197,7 @@ TEST_F(OnlinePlay, AFriendRoomPlaysItsSeriesWithTheColoursSwappedEachRound) {
       b.link->Room().sendReadyMsg();
     }
   }
-  // Black won every round: the two devices. tallies add up to three.
+  // Black won every round: the two devices' tallies add up to three.
   EXPECT_EQ(a.match.netMyWinCount + b.match.netMyWinCount, 3);
 }
 
