@@ -89,20 +89,7 @@ std::string LoginService::QuickStart(LoginLink& link, const Json& body, int64_t 
                                      std::vector<std::string>* replies) {
   // The registration form sends no body; the first start sends the head index.
   const int asked = online::Has(body, "headIndex") ? online::ReadInt(body, "headIndex") : -1;
-  const std::string pass = NewPassword();
-  Account a;
-  a.passHash = HashPassword(pass);
-  a.head = NewHead(asked);
-  if (a.passHash.empty() || !accounts_.Create(a)) {
-    replies->push_back(LoginFailure(kLoginSystemError));
-    return "the account could not be created";
-  }
-  a.nickName = DefaultNickname(a.uid);
-  if (!accounts_.Save(a)) {
-    replies->push_back(LoginFailure(kLoginSystemError));
-    return "the account could not be stored";
-  }
-  return Success(link, a, pass, now, replies);
+  return CreateAndLogIn(link, Account{}, asked, now, replies);
 }
 
 std::string LoginService::Login(LoginLink& link, const Json& body, int64_t now,
@@ -130,12 +117,17 @@ std::string LoginService::ChannelLogin(LoginLink& link, const Json& body, int64_
     // Its password was handed out when it was created; a platform login does not repeat it.
     return Success(link, *account, "", now, replies);
   }
-  const std::string pass = NewPassword();
   Account a;
-  a.passHash = HashPassword(pass);
   a.channelType = type;
   a.channelId = id;
-  a.head = NewHead(asked);
+  return CreateAndLogIn(link, std::move(a), asked, now, replies);
+}
+
+std::string LoginService::CreateAndLogIn(LoginLink& link, Account a, int askedHead, int64_t now,
+                                         std::vector<std::string>* replies) {
+  const std::string pass = NewPassword();
+  a.passHash = HashPassword(pass);
+  a.head = NewHead(askedHead);
   if (a.passHash.empty() || !accounts_.Create(a)) {
     replies->push_back(LoginFailure(kLoginSystemError));
     return "the account could not be created";

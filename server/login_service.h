@@ -50,6 +50,10 @@ class LoginService {
   std::string Synchronize(LoginLink& link, const online::Json& body,
                           std::vector<std::string>* replies);
   // LOGIN_S2C for a logged-in account (pass is what the client keeps, sent back once).
+  // A new account (a with its platform account, if any) with a fresh
+  // password, its head and default nickname, and the answer of its first login.
+  std::string CreateAndLogIn(LoginLink& link, Account a, int askedHead, int64_t now,
+                             std::vector<std::string>* replies);
   std::string Success(LoginLink& link, const Account& account, const std::string& pass, int64_t now,
                       std::vector<std::string>* replies);
 
