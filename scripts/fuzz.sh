@@ -17,7 +17,16 @@ case $runs in
 esac
 cd "$root"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${JOBS:-$(nproc)}"
+# Compile jobs: the cores, but no more than the free memory holds (about
+# 1.5 GiB a sanitized compile of the network code).
+jobs=$(nproc)
+avail_kib=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
+if [ "${avail_kib:-0}" -gt 0 ]; then
+  by_memory=$((avail_kib / (1536 * 1024)))
+  [ "$by_memory" -lt 1 ] && by_memory=1
+  [ "$by_memory" -lt "$jobs" ] && jobs=$by_memory
+fi
+cmake --build --preset fuzz -j "${JOBS:-$jobs}"
 
 bin=build/fuzz/fuzz
 artifacts=build/fuzz/artifacts

@@ -28,14 +28,25 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
 
+# As many compile jobs as there are cores, but no more than the free memory
+# holds: a sanitized compile of the network code takes up to about 1.5 GiB.
+jobs=$(nproc)
+avail_kib=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
+if [ "${avail_kib:-0}" -gt 0 ]; then
+  by_memory=$((avail_kib / (1536 * 1024)))
+  [ "$by_memory" -lt 1 ] && by_memory=1
+  [ "$by_memory" -lt "$jobs" ] && jobs=$by_memory
+fi
+jobs=${JOBS:-$jobs}
+
 cd "$root"
 step "configuring the $preset build"
 cmake --preset "$preset" >/dev/null
 if [ ${#targets[@]} -gt 0 ]; then
   step "building ${targets[*]} ($preset); the first build takes a few minutes"
-  cmake --build --preset "$preset" -j "$(nproc)" --target "${targets[@]}"
+  cmake --build --preset "$preset" -j "$jobs" --target "${targets[@]}"
 else
   step "building everything ($preset); the first build takes a few minutes"
-  cmake --build --preset "$preset" -j "$(nproc)"
+  cmake --build --preset "$preset" -j "$jobs"
 fi
 step "built"
