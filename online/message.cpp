@@ -9,7 +9,9 @@ namespace gomoku::online {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kSecretKeys = {"pass", "oldPass", "newPass", "token"};
+// Passwords, the login token, and the birthday of the real-name record.
+constexpr std::array<std::string_view, 5> kSecretKeys = {"pass", "oldPass", "newPass", "token",
+                                                         "birthday"};
 constexpr std::string_view kMask = "\"***\"";
 
 std::string Quoted(std::string_view key) {

@@ -9,7 +9,8 @@
 //   MessageType, BodyOf                    the envelope's type and body
 //   ReadInt, ReadLong, ReadText, ReadBool, ReadArray, Has, IsNull
 //                                          body members, numbers read through their text form
-//   MaskSecrets, MaskUrlToken              log lines without passwords and tokens
+//   MaskSecrets, MaskUrlToken              log lines without passwords, tokens and
+//                                          birthdays
 //   SecondsUntil                           remaining whole seconds to a millisecond stamp
 //
 // Depends on nlohmann-json only.
